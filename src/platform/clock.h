@@ -1,0 +1,27 @@
+// Time: the back end's clock in milliseconds, timer ticks of 1/18.2 s, the date and time of day,
+// the timed waits, and the random generator seeded from the time of day.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline constexpr double kTickMs = 65536.0 * 1000.0 / 1193182.0;  // 54.925 ms
+
+// Milliseconds since the platform started (virtual in the headless back end).
+int64_t ClockMs();
+// Timer ticks since midnight, as the BIOS counts them.
+uint32_t ClockTicks();
+// Date "dd.mm.yyyy" and time "hh:mm:ss" of the host clock (the headless clock starts at LX_CLOCK).
+std::string ClockDate();
+std::string ClockTime();
+int32_t ClockSecondsSinceMidnight();
+
+// Waits `seconds` seconds or until a key is waiting, whichever comes first; 0 waits for a key only.
+// The key stays in the buffer. Each check is a poll of the back end.
+void WaitSecondsOrKey(int32_t seconds);
+// Waits `delay_ms` milliseconds that nothing cuts short (a foreground tone).
+void WaitMs(int64_t delay_ms);
+
+// Random values uniform in [0, 1); seeded once (start-up seeds from the time of day).
+void RandomSeed(uint32_t seed);
+double RandomNext();

@@ -1,0 +1,63 @@
+// DOS services over the host file system: drives and paths, the directory search, text files with
+// lines and input fields, the fatal error report with its error trap, the printer, the command
+// interpreter, and the environment.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Run-time error numbers.
+namespace dos_error {
+inline constexpr int kDeviceTimeout = 24, kFileNotFound = 53, kDeviceIo = 57, kDiskFull = 61,
+                     kInputPastEnd = 62, kBadFileName = 64, kDeviceUnavailable = 68,
+                     kPermissionDenied = 70, kDiskNotReady = 71, kPathFileAccess = 75,
+                     kPathNotFound = 76;
+}
+// The German text of an error number ("Datei nicht gefunden" for 53), code page 437.
+std::string_view DosErrorText(int error_number);
+
+// Error trap: while armed, a failing file or device operation records its error number and returns
+// (a failed open gives handle 0) instead of stopping the program with the fatal report.
+void DosArmErrorTrap();
+// Disarms the trap and returns the first error recorded while it was armed (0 for none).
+int DosDisarmErrorTrap();
+
+// The fatal error report: text screen, the failure and the DOS path in German, the same on
+// standard error, wait for a key, exit status 1.
+[[noreturn]] void DosFatalError(int error_number, std::string_view dos_path);
+
+// Drives. Drive index: 0 = A:. Drive number: 0 = current, 1 = A:.
+int DosCurrentDrive();
+// The current directory of a drive without letter and leading backslash ("" for the root);
+// returns 0, or 15 (invalid drive) leaving dir empty.
+int DosCurrentDirectory(int drive_number, std::string& dir);
+// The host path a DOS path names (resolving case and 8.3 aliases; a new last component keeps its
+// name in upper case). Empty when the drive is not there.
+std::string DosToHostPath(std::string_view dos_path);
+
+// Directory search into a 43-byte find record (attribute at 21, time 22, date 24, size 26,
+// name at 30 with a zero byte). Return 0 on a match, 2 file not found, 3 path not found,
+// 18 no more files.
+void DosSetDiskTransferArea(uint8_t* find_record);
+int DosFindFirst(std::string_view pattern, uint16_t attributes);
+int DosFindNext();
+
+// Files. A handle > 0 names an open file; 0 a failed open under an armed trap.
+enum class DosOpenMode { kInput, kOutput, kAppend, kBinary };
+int DosOpen(std::string_view dos_path, DosOpenMode mode);
+void DosClose(int handle);
+bool DosEof(int handle);
+// Reads the next line (CR LF, LF or CR end it; Ctrl-Z ends the file); at end of file: error 62.
+std::string DosReadLine(int handle);
+// Reads one input field (leading blanks skipped, quotes, comma or line end); at end: error 62.
+std::string DosReadField(int handle);
+// Writes bytes and CR LF.
+void DosWriteLine(int handle, std::string_view line);
+void DosWrite(int handle, std::string_view bytes);
+
+// Runs "program file" through the command interpreter and returns when it has ended.
+void DosShell(std::string_view command_line);
+
+// The environment: entries NAME=value in the process's order, 1-based; "" past the last.
+std::string DosEnvironmentEntry(int index);

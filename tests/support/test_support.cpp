@@ -1,0 +1,88 @@
+// Helpers shared by the tests: temporary directories, headless runs and screen dumps.
+// They run the program as a child process so that a test sees exactly what a user would.
+#include "support/test_support.h"
+
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+TempDir::TempDir() {
+  char pattern[] = "/tmp/lxtest.XXXXXX";
+  const char* made = mkdtemp(pattern);
+  if (made == nullptr) throw std::runtime_error("mkdtemp failed");
+  path = made;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+RunResult RunHeadless(const std::string& script, const std::vector<std::string>& environment,
+                      const std::string& cwd, const std::string& program) {
+  TempDir scratch;
+  std::string script_path = scratch.File("script.txt");
+  std::string stderr_path = scratch.File("stderr.txt");
+  WriteFile(script_path, script);
+  std::vector<std::string> env = environment;
+  env.push_back("LX_HEADLESS=" + script_path);
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string text = *entry;
+    if (text.rfind("LERNOX", 0) == 0 || text.rfind("LX_", 0) == 0) continue;
+    env.push_back(text);
+  }
+  std::vector<char*> envp;
+  for (auto& text : env) envp.push_back(text.data());
+  envp.push_back(nullptr);
+  std::string exe = program.empty() ? std::string(LX_EXE) : program;
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(120);
+    FILE* err = freopen(stderr_path.c_str(), "w", stderr);
+    if (err == nullptr) _exit(121);
+    FILE* in = freopen("/dev/null", "r", stdin);
+    if (in == nullptr) _exit(122);
+    char* argv[] = {exe.data(), nullptr};
+    execve(exe.c_str(), argv, envp.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  RunResult result;
+  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.stderr_text = ReadFile(stderr_path);
+  return result;
+}
+
+Pgm ReadPgm(const std::string& path) {
+  std::string bytes = ReadFile(path);
+  Pgm pgm;
+  std::istringstream header(bytes);
+  std::string magic;
+  int max_value = 0;
+  header >> magic >> pgm.width >> pgm.height >> max_value;
+  if (magic != "P5") return Pgm{};
+  auto offset = static_cast<size_t>(header.tellg()) + 1;
+  pgm.pixels.assign(bytes.begin() + static_cast<long>(offset), bytes.end());
+  return pgm;
+}
