@@ -97,7 +97,7 @@ struct Utf8Literal {
 
 template <Utf8Literal S>
 struct Converted {
-  static consteval std::size_t Length() {
+  static constexpr std::size_t Length() {
     std::string_view text(S.bytes, sizeof(S.bytes) - 1);
     std::size_t pos = 0, count = 0;
     while (pos < text.size()) {
@@ -106,7 +106,7 @@ struct Converted {
     }
     return count;
   }
-  static consteval std::array<char, Length() + 1> Make() {
+  static constexpr std::array<char, Length() + 1> Make() {
     std::array<char, Length() + 1> out{};
     std::string_view text(S.bytes, sizeof(S.bytes) - 1);
     std::size_t pos = 0, n = 0;

@@ -18,7 +18,8 @@ void DrawArc(int centre_x, int centre_y, int radius, int colour, double start_ra
 // Fills the 4-connected region around (x, y) bounded by border_colour with fill_colour.
 void FloodFill(int x, int y, int fill_colour, int border_colour);
 
-// A saved screen rectangle: its corners and its pixels as four plane images.
+// A saved screen rectangle: its corners (clipped to the screen) and the colour attributes of its
+// pixels, row by row.
 struct ScreenImage {
   int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
   std::vector<uint8_t> attributes;

@@ -69,3 +69,15 @@ uint64_t DisplayGeneration();
 const uint8_t* RomFont8x8();
 const uint8_t* RomFont8x14();
 const uint8_t* ConsoleFont8x16();
+// Where the 8x14 table lies in the video BIOS (what INT 10h AX=1130h BH=02h returns).
+void RomFont8x14Address(uint16_t& segment, uint16_t& offset);
+inline constexpr uint16_t kRomFont8x8Segment = 0xF000;
+inline constexpr uint16_t kRomFont8x8Offset = 0xFA6E;
+
+// Platform side: the drawing services and the screen modes write pixels straight into the planes
+// and leave the registers and latches as the program set them.
+VgaPlanes& MutableVideoPlanes();
+// Map Mask 0Fh, Bit Mask FFh, Set/Reset and Enable Set/Reset 0, replace, write mode 0, latches 0.
+void VgaResetRegisters();
+// Marks the display as changed (DisplayGeneration moves on).
+void NoteDisplayChange();
