@@ -26,8 +26,8 @@ struct Backend {
   // nothing to do a poll may sleep until the next event, frame or deadline (at most about 10 ms).
   void (*poll)(PollKind kind, int64_t deadline_ms);
   // Queues sound: freq_hz (0 = silence) from start_ms on the clock for duration_ms. Segments
-  // arrive in order of start time and never overlap.
-  void (*sound)(int64_t start_ms, int freq_hz, double duration_ms);
+  // arrive in order of start time and never overlap; between them the speaker is silent.
+  void (*sound)(int64_t start_ms, double freq_hz, double duration_ms);
   // Called about every 10 ms while an external program runs: keep the window answering.
   void (*keep_alive)();
   // Closes the window and audio, flushes logs. Called once by PlatformExit.
@@ -42,4 +42,9 @@ bool OpenHeadlessBackend(const char* script_path);
 bool OpenSdlBackend();
 
 // Back ends call this when the host asks to end; the handler runs at the end of the poll.
+// Only sets a flag, so a signal handler may call it.
 void PlatformRequestEnd();
+
+// Services poll through this: the back end's poll, then the end-request handler when a request
+// to end has come.
+void PlatformPoll(PollKind kind, int64_t deadline_ms);

@@ -87,18 +87,13 @@ std::string Utf8ToCp437(std::string_view utf8);
 std::string Cp437ToUtf8(std::string_view cp437);
 
 namespace cp437_detail {
-template <std::size_t N>
-struct Utf8Literal {
-  char bytes[N] {};
-  consteval Utf8Literal(const char (&text)[N]) {
-    for (std::size_t i = 0; i < N; ++i) bytes[i] = text[i];
-  }
-};
-
-template <Utf8Literal S>
+// The text travels as a pack of characters rather than as a class-type template argument: clang 14
+// crashes when it has to print the latter in a diagnostic.
+template <typename Char, Char... kUtf8>
 struct Converted {
+  static constexpr char kText[] = {static_cast<char>(kUtf8)..., 0};
   static constexpr std::size_t Length() {
-    std::string_view text(S.bytes, sizeof(S.bytes) - 1);
+    std::string_view text(kText, sizeof...(kUtf8));
     std::size_t pos = 0, count = 0;
     while (pos < text.size()) {
       DecodeUtf8(text, pos);
@@ -108,7 +103,7 @@ struct Converted {
   }
   static constexpr std::array<char, Length() + 1> Make() {
     std::array<char, Length() + 1> out{};
-    std::string_view text(S.bytes, sizeof(S.bytes) - 1);
+    std::string_view text(kText, sizeof...(kUtf8));
     std::size_t pos = 0, n = 0;
     while (pos < text.size()) {
       int b = UnicodeToCp437(DecodeUtf8(text, pos));
@@ -121,10 +116,22 @@ struct Converted {
 };
 }  // namespace cp437_detail
 
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#endif
 // "Bis zum nächsten mal..."_cp is the code page 437 byte string of the UTF-8 literal, made at
 // compile time; a character that code page 437 lacks does not compile.
-template <cp437_detail::Utf8Literal S>
+template <typename Char, Char... kUtf8>
 consteval std::string_view operator""_cp() {
-  return std::string_view(cp437_detail::Converted<S>::value.data(),
-                          cp437_detail::Converted<S>::value.size() - 1);
+  using Text = cp437_detail::Converted<Char, kUtf8...>;
+  return std::string_view(Text::value.data(), Text::value.size() - 1);
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif

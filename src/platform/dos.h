@@ -3,6 +3,7 @@
 // interpreter, and the environment.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ int DosDisarmErrorTrap();
 [[noreturn]] void DosFatalError(int error_number, std::string_view dos_path);
 
 // Drives. Drive index: 0 = A:. Drive number: 0 = current, 1 = A:.
+// The drive table is read from LX_DRIVES and the working directory at first use; DosReset reads
+// them again and also closes every open file, ends every search and disarms the trap.
+void DosReset();
 int DosCurrentDrive();
 // The current directory of a drive without letter and leading backslash ("" for the root);
 // returns 0, or 15 (invalid drive) leaving dir empty.
@@ -43,7 +47,10 @@ void DosSetDiskTransferArea(uint8_t* find_record);
 int DosFindFirst(std::string_view pattern, uint16_t attributes);
 int DosFindNext();
 
-// Files. A handle > 0 names an open file; 0 a failed open under an armed trap.
+// Files. A handle > 0 names an open file; 0 a failed open under an armed trap, which then reads as
+// an empty file (DosEof true) and takes writes without effect. Output and append create the file
+// under its DOS name in upper case; binary opens an existing file for reading its bytes. "LPT1"
+// is the printer. Opening a directory, a drive's root included, fails with 75.
 enum class DosOpenMode { kInput, kOutput, kAppend, kBinary };
 int DosOpen(std::string_view dos_path, DosOpenMode mode);
 void DosClose(int handle);
@@ -52,6 +59,8 @@ bool DosEof(int handle);
 std::string DosReadLine(int handle);
 // Reads one input field (leading blanks skipped, quotes, comma or line end); at end: error 62.
 std::string DosReadField(int handle);
+// Reads exactly `count` bytes; fewer left before the end of the file: error 62.
+std::string DosReadBytes(int handle, std::size_t count);
 // Writes bytes and CR LF.
 void DosWriteLine(int handle, std::string_view line);
 void DosWrite(int handle, std::string_view bytes);

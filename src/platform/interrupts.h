@@ -5,8 +5,11 @@
 
 #include <cstdint>
 
+// The eight words of the register record, then the segment registers that font information
+// returns in (es:bp).
 struct InterruptRegs {
   uint16_t ax = 0, bx = 0, cx = 0, dx = 0, bp = 0, si = 0, di = 0, flags = 0;
+  uint16_t ds = 0, es = 0;
 };
 
 // Raises interrupt `number` with the registers of `in` and fills `out` as the service leaves them.

@@ -2,8 +2,8 @@
 // mouse driver and the PC speaker gave the original program, rebuilt over the host.
 #pragma once
 
-#include "platform/cp437.h"
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/draw.h"
 #include "platform/input.h"

@@ -5,10 +5,12 @@
 #include <string_view>
 #include <vector>
 
-// One piece of sound: a frequency (0 = silence) for a duration.
+// One piece of sound: a frequency (0 = a pause) for a duration, then silence for silence_ms (the
+// part of a note that MN and MS leave unsounded).
 struct ToneSegment {
-  int freq_hz = 0;
+  double freq_hz = 0;
   double duration_ms = 0;
+  double silence_ms = 0;
 };
 
 // The player's state that persists from one string to the next, as on the original.

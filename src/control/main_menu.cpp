@@ -1,0 +1,189 @@
+// The main menu: the main loop, the menu box with its eight buttons and their switches, the
+// library panel, and loading a library through the file dialog and the validator.
+#include <array>
+#include <string>
+
+#include "control/control.h"
+#include "files/files.h"
+#include "library/library.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+#include "ui/ui.h"
+
+namespace {
+
+enum class MenuOutcome { kStay, kLeave };
+
+// The list row on which the last library was clicked in the file dialog, kept for its reopening.
+int ChosenRow = 0;
+
+constexpr int kMenuX = 188, kMenuY = 130, kMenuW = 220, kMenuH = 175;
+constexpr int kPanelX = 20, kPanelY = 350, kPanelW = 619, kPanelH = 92;
+constexpr int kButtonX1 = 196, kButtonX2 = 400;
+
+void DrawDrawnText(std::string_view text, int x, int y, int dx, int colour) {
+  DrawText(text, x, y, dx, 0, colour);
+}
+
+void DrawPanelText(std::string_view text, int x, int y) {
+  DrawFontText(text, x, y, 9, 0, 0);
+}
+
+// A box of three nested plates: the coloured rim, a black groove and the grey face.
+void DrawTriplePlate(int x, int y, int w, int h) {
+  DrawFrame(x, y, w, h, 9, 1, 1);
+  DrawFrame(x + 5, y + 5, w - 10, h - 10, 0, 1, 0);
+  DrawFrame(x + 7, y + 7, w - 14, h - 14, 7, 1, 1);
+}
+
+void DrawPanelLocation(const FileLocation& location) {
+  DrawPanelText(std::string("Laufwerk:") + location.drive_letter, 30, 360);
+  DrawPanelText(std::string("Pfad    :") + location.directory_path, 30, 380);
+  DrawPanelText(std::string("Datei   :") + location.file_name, 30, 400);
+}
+
+MenuOutcome LoadLibrary() {
+  MouseHide();
+  const ScreenImage covered = SaveRectangle(95, 100, 495, 301);
+  DrawFileDialog(100, 150, 200, 100, LibraryLocation.drive_letter);
+  MouseShow();
+  int ok_flag = 0;
+  RunFileDialog(100, 150, 200, 100, LibraryLocation.full_path, LibraryLocation.file_name,
+                LibraryLocation.drive_letter, LibraryLocation.directory_path, ok_flag, ChosenRow);
+  if (ok_flag == 1) LibraryLocation.directory_path = "\\" + LibraryLocation.directory_path;
+  MouseHide();
+  RestoreRectangle(covered);
+  if (!LibraryLocation.file_name.empty() && ok_flag == 1) RecheckLibrary();
+  MouseShow();
+  return MenuOutcome::kStay;
+}
+
+MenuOutcome ShowSyntaxHelp() {
+  MouseHide();
+  FillRectangle(0, 59, 639, 479, 0);
+  MouseShow();
+  DrawMainMenu(LibraryLocation.drive_letter, LibraryLocation.directory_path,
+               LibraryLocation.file_name, RecordCount);
+  return MenuOutcome::kStay;
+}
+
+MenuOutcome SetEditor() {
+  // Without the path prompt the stored path is saved as it is.
+  SaveSettings();
+  // The path stays stored even when nothing is found there.
+  if (FileExists(Settings[setting::EditorPath]) == 0)
+    ShowMessage("ERROR: Der Editor/die Textverarbeitung wurde nicht gefunden !", "", "", 1, 4, 10,
+                220, 620, 27, 0, 10, 4, 15);
+  return MenuOutcome::kStay;
+}
+
+MenuOutcome Leave() {
+  return MenuOutcome::kLeave;
+}
+
+enum class Condition { kNone, kValidLibrary, kFileName };
+
+struct MenuButton {
+  std::string_view text;
+  int y1, y2;
+  int switch_entry;
+  std::string_view code;
+  Condition condition;
+  // Learning, editing, printing and mirroring have no operation yet: their buttons do nothing.
+  MenuOutcome (*action)();
+};
+constexpr std::array<MenuButton, 8> kMenuButtons = {{
+    {"Bibliothek laden", 139, 156, 1, "A1", Condition::kNone, LoadLibrary},
+    {"Bibliothek lernen", 159, 176, 2, "A2", Condition::kValidLibrary, nullptr},
+    {"Bibliothek editieren", 179, 196, 3, "A3", Condition::kFileName, nullptr},
+    {"Bibliothek drucken", 199, 216, 4, "A4", Condition::kValidLibrary, nullptr},
+    {"Bibliothek spiegeln", 219, 236, 5, "A5", Condition::kValidLibrary, nullptr},
+    {"Bibliothek Syntax", 239, 256, 6, "A6", Condition::kNone, ShowSyntaxHelp},
+    {"Einstellungen", 259, 277, 7, "A7", Condition::kNone, SetEditor},
+    {"Programm   verlassen", 279, 297, 8, "A8", Condition::kNone, Leave},
+}};
+
+bool ConditionHolds(Condition condition) {
+  switch (condition) {
+    case Condition::kNone:
+      return true;
+    case Condition::kValidLibrary:
+      return LibraryStatus == kLibraryValid;
+    case Condition::kFileName:
+      return !LibraryLocation.file_name.empty();
+  }
+  return false;
+}
+
+// Polls the mouse until a button acts; the menu reads no keys.
+MenuOutcome RunMenuLoop() {
+  int x = 0, y = 0, click = 0;
+  for (;;) {
+    MouseStatus(x, y, click);
+    for (const MenuButton& button : kMenuButtons) {
+      if (click != 1 || x < kButtonX1 || x > kButtonX2 || y < button.y1 || y > button.y2) continue;
+      if (MenuSwitches[static_cast<size_t>(button.switch_entry)] != button.code) continue;
+      if (!ConditionHolds(button.condition) || button.action == nullptr) continue;
+      click = 0;
+      const MenuOutcome outcome = button.action();
+      if (outcome != MenuOutcome::kStay) return outcome;
+    }
+  }
+}
+
+}  // namespace
+
+void DrawMainMenu(std::string_view drive_letter, std::string_view directory_path,
+                  std::string_view file_name, int record_count) {
+  MouseHide();
+  DrawTriplePlate(kMenuX, kMenuY, kMenuW, kMenuH);
+  for (size_t i = 0; i < kMenuButtons.size(); ++i) {
+    const int colour = i + 1 == kMenuButtons.size() ? 11 : 0;
+    DrawDrawnText(kMenuButtons[i].text, kMenuX + 10, kMenuY + 15 + 20 * static_cast<int>(i), 10,
+                  colour);
+  }
+  for (int k = 0; k <= 6; ++k) {
+    DrawFrame(kMenuX + 10, kMenuY + 26 + 20 * k, kMenuW - 20, 2, 7, 0, 1);
+    DrawFrame(kMenuX + 11, kMenuY + 27 + 20 * k, kMenuW - 22, 0, 7, 0, 1);
+  }
+  DrawTriplePlate(kPanelX, kPanelY, kPanelW, kPanelH);
+  DrawPanelText(std::string("Laufwerk:") + std::string(drive_letter), 30, 360);
+  DrawPanelText(std::string("Pfad    :") + std::string(directory_path), 30, 380);
+  DrawPanelText(std::string("Datei   :") + std::string(file_name), 30, 400);
+  std::string questions = "Fragen  :";
+  if (record_count != 0) questions += std::to_string(record_count);
+  DrawPanelText(questions, 30, 420);
+  for (int y0 : {374, 394, 414}) {
+    DrawFrame(30, y0, 599, 2, 7, 0, 1);
+    DrawFrame(31, y0 + 1, 597, 0, 7, 0, 1);
+  }
+  MouseShow();
+}
+
+void RecheckLibrary() {
+  ShowMessage("INFO: Teste die Bibliotheksdatei auf Fehler...", "", "", 0, 1, 10, 220, 620, 27, 0,
+              10, 1, 14);
+  ValidateLibrary(LibraryLocation.full_path);
+  MouseHide();
+  FillRectangle(111, 359, 629, 372, 7);
+  FillRectangle(111, 378, 629, 393, 7);
+  FillRectangle(111, 399, 629, 413, 7);
+  FillRectangle(111, 419, 629, 434, 7);
+  DrawPanelLocation(LibraryLocation);
+  if (LibraryStatus == kLibraryFaulty)
+    DrawPanelText("Fragen  :Bibliothek mit Fehlern", 30, 420);
+  else
+    DrawPanelText("Fragen  :" + std::to_string(RecordCount), 30, 420);
+  MouseShow();
+}
+
+[[noreturn]] void MainLoop() {
+  PlatformSetEndRequestHandler(EndProgramOnRequest);
+  for (;;) {
+    PaletteRestoreDefault();
+    DrawMainMenu(LibraryLocation.drive_letter, LibraryLocation.directory_path,
+                 LibraryLocation.file_name, RecordCount);
+    if (RunMenuLoop() == MenuOutcome::kLeave) break;
+  }
+  EndProgram();
+}

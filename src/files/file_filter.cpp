@@ -1,0 +1,43 @@
+// The list filter of the file dialog: all entries or libraries only, and its two buttons.
+#include "files/files.h"
+#include "ui/ui.h"
+
+std::string FileFilter = "*.*";
+
+namespace {
+
+constexpr std::string_view kAllFiles = "*.*";
+constexpr std::string_view kLibrariesOnly = "*.bib";
+
+struct FilterButton {
+  std::string_view text;
+  int anchor_x, anchor_y;
+  int hit_x1, hit_x2, hit_y1, hit_y2;
+  std::string_view filter;
+};
+constexpr std::array<FilterButton, 2> kFilterButtons = {{
+    {"*.*  ", 313, 261, 313, 365, 260, 270, kAllFiles},
+    {"*.BIB", 378, 261, 378, 430, 260, 270, kLibrariesOnly},
+}};
+
+}  // namespace
+
+void DrawFilterButtons(std::string_view filter, int fill) {
+  for (const FilterButton& button : kFilterButtons) {
+    int x = button.anchor_x;
+    DrawButton(button.text, x, button.anchor_y, 10, 0, 7, button.filter == filter ? 0 : 1, fill);
+  }
+}
+
+bool SelectFilter(int x, int y, bool& reload_request) {
+  for (const FilterButton& button : kFilterButtons) {
+    if (x < button.hit_x1 || x > button.hit_x2 || y < button.hit_y1 || y > button.hit_y2) continue;
+    MouseHide();
+    DrawFilterButtons(button.filter, 0);
+    MouseShow();
+    FileFilter = button.filter;
+    reload_request = true;
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,89 @@
+// The question library: the loaded library as program-wide values, the validator of the library
+// format, the record index and the reading of one record from the file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ---- The loaded library ----
+
+// Where a library file lies. The main program keeps the directory path with a leading backslash
+// ("\" for the root, "\KURS\ENGL"); the file dialog works on it without.
+struct FileLocation {
+  std::string drive_letter;    // "C" from the current drive, "a" to "i" after a drive click
+  std::string directory_path;  // "\KURS\ENGL"
+  std::string file_name;       // "VOKABEL.BIB", empty when none is chosen
+  std::string full_path;       // "C:\KURS\ENGL\VOKABEL.BIB"
+};
+
+inline constexpr int16_t kLibraryValid = 0;
+inline constexpr int16_t kLibraryFaulty = 1;
+inline constexpr int16_t kNoLibrary = 2;
+
+// A library file has at most this many lines.
+inline constexpr int kMaxLibraryLines = 32766;
+// The record buffer holds slots 1 to 300; slot 0 is not used.
+inline constexpr int kRecordBufferSlots = 300;
+using RecordSlots = std::array<std::string, kRecordBufferSlots + 1>;
+// The record index a start-up creates: entries 0 to 50, all empty.
+inline constexpr int kStartRecordIndexLast = 50;
+
+extern FileLocation LibraryLocation;
+// kNoLibrary until the first validation, then kLibraryValid or kLibraryFaulty.
+extern int16_t LibraryStatus;
+// The number of records of the loaded library.
+extern int16_t RecordCount;
+// Line 1 of the library exactly as read.
+extern std::string GlobalQuestion;
+// 1 when some record has two or more question lines or two or more answer lines.
+extern int16_t MultiLineFlag;
+// Entry n describes record n as "start end mark" ("2 7 0"); entry 0 is not used.
+extern std::vector<std::string> RecordIndex;
+// The lines of the record being asked, blanks removed at both ends; slot 1 holds its "(".
+extern RecordSlots RecordBuffer;
+
+// Bytes of text storage the record index may occupy. Indexing stops with the memory shortage
+// message when less than 500 of them would remain free; an allocation failure of the host ends
+// the same way. Without a limit of its own the host's memory is the only bound.
+extern int64_t RecordIndexStorageLimit_bytes;
+
+// Replaces the record index with the entries 0 to 50, all empty (the state at program start).
+void CreateEmptyRecordIndex();
+
+// ---- Validation and indexing ----
+
+// Checks the library file at full_path (a DOS path) and reports the first fault with its message.
+// Sets LibraryStatus (0 valid, 1 faulty), RecordCount, GlobalQuestion and MultiLineFlag, and
+// rebuilds RecordIndex when every check passed.
+void ValidateLibrary(std::string_view full_path);
+
+// The last pass of the validation: one entry for each of the record_count records. On a memory
+// shortage LibraryStatus becomes 1 and the shortage is reported; the index is then partly built.
+void BuildRecordIndex(std::string_view full_path, int record_count);
+
+// Which record marker a library line is once its blanks are removed: '(', '#', ')', or 0 for
+// an ordinary line.
+char LineMarker(std::string_view line);
+
+// ---- Records ----
+
+// Fills slots 1 to 300 of buffer with the lines start_line to end_line of the library (blanks
+// removed at both ends; slots behind the record empty). With append_flag 1 the same lines are
+// also appended to the file at append_path, which is created when missing.
+void ReadRecord(std::string_view full_path, int start_line, int end_line, RecordSlots& buffer,
+                int append_flag, std::string_view append_path);
+
+// The last slot of buffer holding "#" (separator_slot) and the last holding ")" (end_slot), 0 when
+// there is none.
+void FindRecordMarkers(const RecordSlots& buffer, int& separator_slot, int& end_slot);
+
+// The parts of a RecordIndex entry: start line, end line (0 when the entry names none) and the
+// mark, '0' open or '1' done.
+int RecordStartLine(std::string_view entry);
+int RecordEndLine(std::string_view entry);
+char RecordMark(std::string_view entry);
+// Sets the mark of record `record` ('0' or '1'); the rest of its entry stays as it is.
+void SetRecordMark(int record, char mark);

@@ -1,0 +1,33 @@
+// ReadRecord: the lines of one record read from the library file into the record buffer, and on
+// request appended to a second file, each with the blanks at both ends removed.
+#include <string>
+
+#include "library/library.h"
+#include "platform/platform.h"
+#include "ui/ui.h"
+
+void ReadRecord(std::string_view full_path, int start_line, int end_line, RecordSlots& buffer,
+                int append_flag, std::string_view append_path) {
+  for (int slot = 1; slot <= kRecordBufferSlots; ++slot)
+    buffer[static_cast<std::size_t>(slot)].clear();
+
+  int append_handle = 0;
+  if (append_flag == 1) append_handle = DosOpen(append_path, DosOpenMode::kAppend);
+  int handle = DosOpen(full_path, DosOpenMode::kInput);
+  int line_number = 1, slot = 1;
+  while (!DosEof(handle)) {
+    std::string line = DosReadLine(handle);
+    if (line_number > end_line) break;
+    if (line_number >= start_line) {
+      std::string trimmed = TrimBlanks(line);
+      if (append_flag == 1) DosWriteLine(append_handle, trimmed);
+      // An index entry of a file changed since its validation may span more lines than a record
+      // can hold; what does not fit is not kept.
+      if (slot <= kRecordBufferSlots) buffer[static_cast<std::size_t>(slot)] = std::move(trimmed);
+      ++slot;
+    }
+    ++line_number;
+  }
+  DosClose(handle);
+  if (append_flag == 1) DosClose(append_handle);
+}

@@ -1,0 +1,154 @@
+// ValidateLibrary: the checks of a library file in up to five passes over it; the first fault is
+// reported on the message line and leaves the library faulty.
+#include <string>
+
+#include "library/library.h"
+#include "platform/platform.h"
+#include "ui/ui.h"
+
+namespace {
+
+// A number as the messages write it: a non-negative one with one blank in front.
+std::string WithLeadingBlank(int number) {
+  std::string digits = std::to_string(number);
+  return number >= 0 ? " " + digits : digits;
+}
+
+void ReportFault(std::string_view message, int dx) {
+  LibraryStatus = kLibraryFaulty;
+  ShowMessage(message, "", "", 1, 4, 10, 220, 620, 27, 0, dx, 4, 15);
+}
+
+void ReportRecordFault(std::string_view before, int record, std::string_view after) {
+  std::string message(before);
+  message += WithLeadingBlank(record);
+  message += after;
+  ReportFault(message, 10);
+}
+
+// The number of lines, counted up to one more than a library may have.
+int CountLines(std::string_view full_path) {
+  int handle = DosOpen(full_path, DosOpenMode::kInput);
+  int count = 0;
+  while (count <= kMaxLibraryLines && !DosEof(handle)) {
+    DosReadLine(handle);
+    ++count;
+  }
+  DosClose(handle);
+  return count;
+}
+
+std::string ReadFirstLine(std::string_view full_path) {
+  int handle = DosOpen(full_path, DosOpenMode::kInput);
+  std::string line = DosReadLine(handle);
+  DosClose(handle);
+  return line;
+}
+
+// The structure pass: walks the records by the line numbers of the last start, separator and end
+// line. Returns the number of the failed check (0 when all passed) and counts the records.
+int CheckRecordStructure(std::string_view full_path, int& record_count) {
+  int handle = DosOpen(full_path, DosOpenMode::kInput);
+  int line_number = 1, start_line = 0, separator_line = 0, end_line = 0, end_count = 0;
+  bool separator_seen = false;
+  int failed_check = 0;
+  record_count = 0;
+  while (failed_check == 0 && line_number <= kMaxLibraryLines && !DosEof(handle)) {
+    char marker = LineMarker(DosReadLine(handle));
+    if (marker == '(') {
+      ++record_count;
+      start_line = line_number;
+    } else if (marker == '#') {
+      separator_seen = true;
+      separator_line = line_number;
+      if (line_number - start_line > 2) MultiLineFlag = 1;
+      if (line_number - start_line > 15) failed_check = 6;
+    } else if (marker == ')') {
+      ++end_count;
+      end_line = line_number;
+      if (!separator_seen) failed_check = 7;
+      separator_seen = false;
+    }
+    if (failed_check != 0) break;
+    if (start_line + 1 == separator_line) {
+      failed_check = 8;
+    } else {
+      if (end_line - separator_line > 2) MultiLineFlag = 1;
+      if (end_line - separator_line > 255) {
+        failed_check = 9;
+      } else if (separator_line + 1 == end_line) {
+        failed_check = 10;
+      }
+    }
+    ++line_number;
+  }
+  DosClose(handle);
+  if (failed_check == 0 && record_count != end_count) failed_check = 11;
+  if (failed_check == 0 && record_count == 0) failed_check = 12;
+  return failed_check;
+}
+
+}  // namespace
+
+void ValidateLibrary(std::string_view full_path) {
+  LibraryStatus = kLibraryValid;
+  MultiLineFlag = 0;
+
+  if (FileExists(full_path) == 0) {
+    ReportFault("ERROR: Zuerst die Bibliothek mit 'Bibliothek Editieren' anlegen !"_cp, 9);
+    return;
+  }
+  int line_count = CountLines(full_path);
+  if (line_count == 0) {
+    ReportFault("ERROR: Bibliothek ist vermutlich leer ?"_cp, 10);
+    return;
+  }
+  if (line_count > kMaxLibraryLines) {
+    ReportFault("ERROR: Bibliothek hat mehr wie 32768 Zeilen !"_cp, 10);
+    return;
+  }
+  GlobalQuestion = ReadFirstLine(full_path);
+  if (TrimBlanks(GlobalQuestion).empty()) {
+    ReportFault("ERROR: Globale Frage ist nicht in der ersten Zeile !"_cp, 10);
+    return;
+  }
+  std::string first_line = ReadFirstLine(full_path);
+  char first_character = first_line.empty() ? '\0' : first_line.front();
+  if (first_character == '(' || first_character == ')' || first_character == '#') {
+    ReportFault("ERROR: Globale Frage darf nicht mit (, ), oder # beginnen !"_cp, 10);
+    return;
+  }
+
+  int record_count = 0;
+  int failed_check = CheckRecordStructure(full_path, record_count);
+  RecordCount = static_cast<int16_t>(record_count);
+  switch (failed_check) {
+    case 6:
+      ReportRecordFault("ERROR: Frage in Datensatz:"_cp, record_count,
+                        " hat mehr wie 14 Zeilen !"_cp);
+      return;
+    case 7:
+      ReportRecordFault("ERROR: Datensatz:"_cp, record_count,
+                        " hat keinen Frage-Antwort-Trenner # !"_cp);
+      return;
+    case 8:
+      ReportRecordFault("ERROR: Keine Frage in Datensatz:"_cp, record_count, " gefunden !"_cp);
+      return;
+    case 9:
+      ReportRecordFault("ERROR: Antwort in Datensatz:"_cp, record_count,
+                        " hat mehr wie 254 Zeilen !"_cp);
+      return;
+    case 10:
+      ReportRecordFault("ERROR: Keine Antwort in Datensatz:"_cp, record_count, " gefunden !"_cp);
+      return;
+    case 11:
+      ReportFault("ERROR: Anzahl (-Datensatzanfang und Datensatzende-) ungleich !"_cp, 10);
+      return;
+    case 12:
+      ReportFault("ERROR: Keine Fragen/Antworten in der Bibliothek gefunden !"_cp, 10);
+      return;
+    default:
+      break;
+  }
+  BuildRecordIndex(full_path, record_count);
+}

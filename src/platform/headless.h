@@ -1,0 +1,51 @@
+// The headless back end's own pieces: the commands of its script language, their parser, and the
+// screen dumps that `shot` and `text` write.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class ScriptOp {
+  kMove,
+  kClick,
+  kPress,
+  kRelease,
+  kKey,
+  kType,
+  kWait,
+  kShot,
+  kText,
+  kClose,
+  kQuit
+};
+
+// One key as the keyboard buffer holds it: a code page 437 byte, or 0 and a scan code.
+struct ScriptKey {
+  uint8_t code = 0;
+  uint8_t scan = 0;
+};
+
+struct ScriptCommand {
+  ScriptOp op = ScriptOp::kQuit;
+  int line = 0;                 // 1-based line of the script
+  std::string source;           // the line as written, for messages
+  int x = 0, y = 0;             // move, click, press
+  uint16_t button = 1;          // click, press: 1 left, 2 right
+  std::vector<ScriptKey> keys;  // key: one, type: one per character
+  int64_t wait_ms = 0;
+  std::string file;  // shot, text
+};
+
+// Parses a whole script. On a line that is not a command returns false with its line number and
+// a message saying what is wrong.
+bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, int& error_line,
+                 std::string& error_message);
+
+// The screen as displayed (palette applied; text mode 640x400) as an RGB PNG file, or as a P5
+// PGM of colour attributes. False when the file cannot be written.
+bool WriteScreenPng(const std::string& path);
+bool WriteScreenPgm(const std::string& path);
+// The 80x25 text screen as 25 lines of UTF-8 without trailing blanks.
+bool WriteTextScreen(const std::string& path);

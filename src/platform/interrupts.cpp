@@ -1,0 +1,84 @@
+// The software interrupts the program raises: the mouse driver (INT 33h), keyboard flush and
+// current drive (INT 21h) and the font information of the video BIOS (INT 10h).
+#include "platform/interrupts.h"
+
+#include <cstdint>
+
+#include "platform/dos.h"
+#include "platform/input.h"
+#include "platform/vga.h"
+
+namespace {
+constexpr uint16_t kCarry = 1;
+
+uint8_t High(uint16_t word) {
+  return static_cast<uint8_t>(word >> 8);
+}
+uint16_t WithLow(uint16_t word, uint8_t low) {
+  return static_cast<uint16_t>((word & 0xFF00) | low);
+}
+
+bool MouseDriver(InterruptRegs& regs) {
+  switch (regs.ax) {
+    case 0:
+      regs.ax = MouseDriverReset();
+      regs.bx = 2;  // two buttons
+      return true;
+    case 1:
+      MouseDriverShow();
+      return true;
+    case 2:
+      MouseDriverHide();
+      return true;
+    case 3:
+      MouseDriverStatus(regs.bx, regs.cx, regs.dx);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Dos(InterruptRegs& regs) {
+  if (regs.ax == 0x0C00) {
+    KeyboardFlush();
+    return true;
+  }
+  if (High(regs.ax) == 0x19) {
+    regs.ax = WithLow(regs.ax, static_cast<uint8_t>(DosCurrentDrive()));
+    return true;
+  }
+  return false;
+}
+
+// AX=1130h: es:bp the font table, cx its bytes per character, dl the last text row of the mode.
+bool VideoBios(InterruptRegs& regs) {
+  if (regs.ax != 0x1130) return false;
+  if (High(regs.bx) == 0x02) {
+    RomFont8x14Address(regs.es, regs.bp);
+    regs.cx = 14;
+  } else if (High(regs.bx) == 0x01) {
+    regs.es = kRomFont8x8Segment;
+    regs.bp = kRomFont8x8Offset;
+    regs.cx = 8;
+  } else {
+    return false;
+  }
+  uint8_t rows = CurrentScreenMode() == ScreenMode::kText ? 25 : 30;
+  regs.dx = WithLow(regs.dx, static_cast<uint8_t>(rows - 1));
+  return true;
+}
+}  // namespace
+
+void CallInterrupt(uint8_t number, const InterruptRegs& in, InterruptRegs& out) {
+  InterruptRegs regs = in;
+  regs.flags = static_cast<uint16_t>(in.flags & ~kCarry);
+  bool served = number == 0x33   ? MouseDriver(regs)
+                : number == 0x21 ? Dos(regs)
+                : number == 0x10 ? VideoBios(regs)
+                                 : false;
+  if (!served) {
+    regs = in;
+    regs.flags = static_cast<uint16_t>(in.flags | kCarry);
+  }
+  out = regs;
+}

@@ -1,0 +1,30 @@
+// The pieces of the SDL2 back end that its files share: input translation with the pointer overlay
+// (sdl_input.cpp) and the square-wave speaker (sdl_audio.cpp), used by the window
+// (sdl_backend.cpp).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+// Where the picture lies in the window (letterboxed) and how many screen pixels it shows.
+struct PicturePlacement {
+  SDL_Rect window_rect{0, 0, 640, 480};
+  int picture_width = 640;
+  int picture_height = 480;
+};
+
+// Hands one SDL event to the mouse driver or the keyboard buffer. True when it was input from the
+// user (a key, a character, pointer motion or a button), false for every other event.
+bool SdlDeliverInput(const SDL_Event& event, const PicturePlacement& placement);
+
+// Draws the mouse pointer (hot spot at its tip) into a 0x00RRGGBB frame, clipped to the frame.
+void SdlDrawPointer(uint32_t* frame, int frame_width, int frame_height, int x, int y);
+
+// Queues a tone (freq_hz > 0) or a silence of the speaker; now_ms is the back end's clock. Opens
+// the audio device on first use; without one the speaker stays silent.
+void SdlAudioQueue(int64_t now_ms, int64_t start_ms, double freq_hz, double duration_ms);
+// Pauses the device once everything queued has played, so that silence costs nothing.
+void SdlAudioIdle();
+// Lets what is queued for a foreground tone finish (briefly), then closes the device.
+void SdlAudioClose();

@@ -1,0 +1,35 @@
+// The settings subsystem: the settings table and the menu switch table with their files in the
+// installation directory.
+#pragma once
+
+#include <array>
+#include <string>
+
+// Entries 1 to 20 of LERNOX.SET; entry 0 holds nothing.
+inline constexpr int kSettingsCount = 20;
+extern std::array<std::string, kSettingsCount + 1> Settings;
+// Entries 1 to 14 of LERNOX.MEN; a command works while its entry holds its code ("A1".."M6").
+inline constexpr int kMenuSwitchCount = 14;
+extern std::array<std::string, kMenuSwitchCount + 1> MenuSwitches;
+
+// Entry numbers of Settings.
+namespace setting {
+inline constexpr int QuestionMode = 1;
+inline constexpr int ShowPictures = 3;
+inline constexpr int RightPicture = 4;
+inline constexpr int WrongPicture = 5;
+inline constexpr int PlayMelodies = 6;
+inline constexpr int CorrectionTime = 7;
+inline constexpr int QuestionTime = 8;
+inline constexpr int CaseCheck = 9;
+inline constexpr int EditorPath = 10;
+inline constexpr int FirstSpeechEntry = 11;
+inline constexpr int LastSpeechEntry = 16;
+}  // namespace setting
+
+// Reads the 20 entries of LERNOX.SET as input fields; a missing or short file stops the program.
+void LoadSettings();
+// Rewrites LERNOX.SET with the 20 entries, each without blanks at its ends.
+void SaveSettings();
+// Reads the first 14 entries of LERNOX.MEN; later lines are ignored.
+void LoadMenuSwitches();

@@ -1,0 +1,35 @@
+// ShowMessage: the message box of progress notes ("INFO: ") and errors ("ERROR: "), with its
+// tone, its wait and the screen below put back when it closes.
+#include "ui/ui.h"
+
+void ShowMessage(std::string_view line1, std::string_view line2, std::string_view line3, int tone,
+                 int wait, int x, int y, int w, int h, int keep, int dx, int fill_colour,
+                 int text_colour) {
+  constexpr int kToneHz = 450;
+  constexpr int kToneTicks = 2;
+  MouseHide();
+  ScreenImage below;
+  if (keep == 0) {
+    if (tone == 1) SpeakerTone(kToneHz, kToneTicks);
+    below = SaveRectangle(x, y, x + w + 2, y + h + 2);
+  }
+  DrawFrame(x + 1, y + 1, w + 1, h + 1, 0, 1, 1);
+  DrawFrame(x, y, w, h, fill_colour, 1, 1);
+  DrawFrame(x + 2, y + 2, w - 4, h - 4, 12, 0, 0);
+  const std::string_view lines[] = {line1, line2, line3};
+  for (int i = 0; i < 3; ++i) {
+    if (lines[i].empty()) continue;
+    int text_x = x + 10;
+    int text_y = y + 10 + 15 * i;
+    DrawText(lines[i], text_x, text_y, dx, 0, text_colour);
+  }
+  if (wait == 1) {
+    WaitSeconds(1);
+  } else if (wait == 2) {
+    WaitSeconds(2);
+  } else if (wait == 4) {
+    WaitKeyOrClick();
+  }
+  if (keep == 0) RestoreRectangle(below);
+  MouseShow();
+}

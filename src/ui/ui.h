@@ -1,0 +1,129 @@
+// The screen and input toolkit: bitmap text in the ROM fonts and the loaded font, bevelled frames,
+// buttons, caption plates, the message box, mouse, keyboard and waiting services, the entry field.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+// ---- Text renderer ----
+
+// The loaded 8x16 font: the data of "lernox.fnt" from byte 0 on (glyph of code c at 16c..16c+15).
+inline constexpr int kFontBufferWords = 6401;
+inline constexpr int kFontBufferBytes = 2 * kFontBufferWords;
+extern std::array<uint16_t, kFontBufferWords> FontBuffer;
+// The glyph table DrawFontText and DrawFontTextSlanted read; start-up points it at FontBuffer.
+extern const uint8_t* FontPointer;
+const uint8_t* FontBufferBytes();
+
+// Asks the video BIOS for the ROM 8x14 font and the current INT 43h font and returns both
+// addresses; keeps the 8x14 address for the 8x14 members. Once, before any 8x14 text is drawn.
+void InitRomFonts(uint16_t& segment_8x14, uint16_t& offset_8x14, uint16_t& segment_int43,
+                  uint16_t& offset_int43);
+
+// ROM-font text, transparent: x and y are the start and on return the position after the text.
+void DrawText(std::string_view text, int& x, int& y, int dx, int dy, int colour);
+void DrawTextProp(std::string_view text, int& x, int& y, int dx, int dy, int colour);
+void DrawTextTall(std::string_view text, int& x, int& y, int dx, int dy, int colour);
+void DrawTextBig(std::string_view text, int& x, int& y, int dx, int dy, int colour);
+void DrawText14(std::string_view text, int& x, int& y, int dx, int dy, int colour);
+void DrawText14TallProp(std::string_view text, int& x, int& y, int dx, int dy, int colour);
+
+// Loaded-font text as patterned lines: the glyph covers columns x+1..x+8 and rows y+1..y+15.
+void DrawFontText(std::string_view text, int& x, int& y, int dx, int dy, int colour);
+// Loaded-font text twice as wide and three times as tall, leaning to the right.
+void DrawFontTextSlanted(std::string_view text, int& x, int& y, int dx, int dy, int colour);
+
+// How many pixels the proportional members take off the advance on each side of a character.
+extern const std::array<uint8_t, 256> NarrowTable;
+// Bits 2i and 2i+1 of the result are set when bit i of the low byte of value is set.
+uint16_t DoubleBits(uint16_t value);
+
+// ---- Frames, buttons and message box ----
+
+// Bevelled rectangle over columns x..x+w and rows y..y+h; fill = 1 paints it first; raised = 1
+// lights the top and left edges (15) and shades the others (8), anything else the reverse.
+void DrawFrame(int x, int y, int w, int h, int fill_colour, int fill, int raised);
+// Push button with its caption from x + 2; x grows by 2 + length x dx.
+void DrawButton(std::string_view text, int& x, int y, int dx, int text_colour, int fill_colour,
+                int raised, int fill);
+// Raised caption plate; x grows by length x dx.
+void DrawLabel(std::string_view text, int& x, int y, int dx, int text_colour, int fill_colour);
+// Message box with up to three lines. tone = 1 sounds 450 Hz; wait 1 or 2: seconds or a key,
+// 4: a key or a click; keep = 0 puts the screen below back afterwards.
+void ShowMessage(std::string_view line1, std::string_view line2, std::string_view line3, int tone,
+                 int wait, int x, int y, int w, int h, int keep, int dx, int fill_colour,
+                 int text_colour);
+
+// ---- Mouse, keyboard and waiting ----
+
+// The register records every software-interrupt call of the program goes through.
+extern InterruptRegs RegsIn;
+extern InterruptRegs RegsOut;
+// 1 from the poll that reported a press until the poll that sees all buttons released.
+extern int ClickLatch;
+
+// Driver reset; returns the driver's answer (0FFFFh when present).
+int MouseReset();
+void MouseShow();
+void MouseHide();
+// x and y always; button only when the state changes: 1 or 2 once per press, 0 at the release.
+void MouseStatus(int& x, int& y, int& button);
+void FlushKeyboard();
+// "" when no key waits; one byte, or code 0 and the scan code for an extended key.
+std::string PollKey();
+// Up to `seconds` seconds or until a key waits (0: a key only); the key stays in the buffer.
+void WaitSeconds(int32_t seconds);
+// Discards waiting keys, waits for a new key or a click and discards the key.
+void WaitKeyOrClick();
+// -1 when an ordinary file of that name (wildcards allowed) exists, else 0.
+int FileExists(std::string_view name);
+
+// ---- Text entry field ----
+
+struct CodeRange {
+  int first = 0;
+  int last = -1;
+};
+
+// One entry field: text grows at the end, Backspace takes the last character off.
+struct EditLine {
+  std::string text;
+  std::string previous;
+  bool justErased = false;
+  int x = 0;
+  int y = 0;
+  int maxLen = 0;
+  std::array<CodeRange, 4> allowed{};
+  int textColour = 0;
+  int fieldColour = 0;
+  bool cursorWhenFull = false;
+};
+
+// The fields of the program; the dialog fields sit at an offset from their dialog's origin.
+enum class EditLineKind { kAnswer, kLibraryName, kEditorPath, kSearchTerm };
+struct EditLineLayout {
+  int offset_x = 0;
+  int offset_y = 0;
+  std::array<CodeRange, 4> allowed{};
+  int maxLen = 0;
+  int textColour = 0;
+  int fieldColour = 0;
+  bool cursorWhenFull = false;
+};
+extern const std::array<EditLineLayout, 4> kEditLineLayouts;
+
+// A field of that kind for a dialog at (origin_x, origin_y) (0, 0 for the fixed fields).
+EditLine NewEditLine(EditLineKind kind, int origin_x, int origin_y, std::string_view initial_text);
+// Applies one key (possibly "") to the field and updates the screen.
+void EditLineStep(EditLine& field, std::string_view key);
+// Clears the cell behind the text, where a field with cursorWhenFull shows its cursor.
+void EditLineRemoveCursor(const EditLine& field);
+
+// ---- Text helpers ----
+
+// The text without the blanks (code 32 only) at both ends.
+std::string TrimBlanks(std::string_view text);

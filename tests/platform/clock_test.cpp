@@ -1,0 +1,87 @@
+// The clock: date, time and timer ticks from the back end's start time plus its clock, the timed
+// waits and their polls, and the random generator.
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/fake_backend.h"
+#include "platform/input.h"
+
+namespace {
+// 2026-12-22T23:59:58 as local seconds since 1970.
+constexpr int64_t kDecember22Late = 1797984000 - 2;
+}  // namespace
+
+TEST(Clock, DateTimeAndTicksRollOverAtMidnight) {
+  FakeBackend backend;
+  backend.start_local_seconds = kDecember22Late;
+  backend.now_ms = 1999;
+  EXPECT_EQ(ClockDate(), "22.12.2026");
+  EXPECT_EQ(ClockTime(), "23:59:59");
+  EXPECT_EQ(ClockSecondsSinceMidnight(), 86399);
+  EXPECT_EQ(ClockTicks(), static_cast<uint32_t>(86399999LL * 1193182 / 65536000));
+  backend.now_ms = 2000;
+  EXPECT_EQ(ClockDate(), "23.12.2026");
+  EXPECT_EQ(ClockTime(), "00:00:00");
+  EXPECT_EQ(ClockTicks(), 0u);
+  backend.now_ms = 2000 + 55;
+  EXPECT_EQ(ClockTicks(), 1u);
+  backend.start_local_seconds = 951782400;  // 2000-02-29
+  EXPECT_EQ(ClockDate(), "29.02.2000");
+  EXPECT_EQ(ClockMs(), 2055);
+}
+
+TEST(Clock, WaitSecondsEndsAtItsTimeOrAtAKeyThatStays) {
+  FakeBackend backend;
+  KeyboardFlush();
+  WaitSecondsOrKey(3);
+  EXPECT_EQ(ClockMs(), 3000);
+  EXPECT_EQ(backend.deadlines.front(), 3000);
+  int polls = 0;
+  backend.on_poll = [&] {
+    if (++polls == 5) HostKey('k');
+  };
+  backend.deadlines.clear();
+  WaitSecondsOrKey(0);  // a key only: no deadline
+  EXPECT_EQ(polls, 5);
+  EXPECT_EQ(backend.deadlines.back(), INT64_MAX);
+  EXPECT_TRUE(KeyboardHasKey());
+  // A key already waiting ends the next wait after one poll, and stays.
+  WaitSecondsOrKey(10);
+  EXPECT_EQ(polls, 6);
+  EXPECT_EQ(KeyboardPoll(), "k");
+  EXPECT_EQ(backend.Polls(PollKind::kTimedWait), 7);
+}
+
+TEST(Clock, WaitMsIsNotCutShortByKeys) {
+  FakeBackend backend;
+  backend.now_ms = 100;
+  backend.on_poll = [] { HostKey('k'); };
+  WaitMs(250);
+  EXPECT_EQ(ClockMs(), 350);
+  WaitMs(0);
+  EXPECT_EQ(backend.Polls(PollKind::kTimedWait), 1);
+  KeyboardFlush();
+}
+
+TEST(Random, DeterministicAndInTheUnitInterval) {
+  RandomSeed(36000);
+  double first = RandomNext();
+  double sum = 0;
+  int buckets[10] = {};
+  for (int i = 0; i < 100000; ++i) {
+    double value = RandomNext();
+    ASSERT_GE(value, 0.0);
+    ASSERT_LT(value, 1.0);
+    sum += value;
+    ++buckets[static_cast<int>(value * 10)];
+  }
+  EXPECT_NEAR(sum / 100000, 0.5, 0.01);
+  for (int count : buckets) EXPECT_NEAR(count, 10000, 500);
+  RandomSeed(36000);
+  EXPECT_EQ(RandomNext(), first);
+  RandomSeed(36001);
+  EXPECT_NE(RandomNext(), first);
+}

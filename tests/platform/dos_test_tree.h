@@ -1,0 +1,44 @@
+// The directory tree the DOS service tests run on: long names, mixed case, names that differ only
+// in case, links (good and broken), hidden entries, a pipe and a deep path, mapped as drive D:.
+#pragma once
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/dos.h"
+#include "support/test_support.h"
+
+struct DosTestTree {
+  TempDir dir;
+  std::string Host(const std::string& relative) const { return dir.File(relative); }
+
+  DosTestTree() {
+    namespace fs = std::filesystem;
+    fs::create_directories(Host("Kurse/Unter"));
+    fs::create_directories(Host("deep/a/b/c/d/e/f/g/h"));
+    fs::create_directories(Host("Kurse/.versteckt"));
+    // Each file holds its own host name, so that a test sees which one a DOS name opened.
+    for (const char* name :
+         {"Kurse/Englisch Vokabeln.bib", "Kurse/englisch-grammatik.bib", "Kurse/Mathe.BIB",
+          "Kurse/readme", "Kurse/.hidden", "Kurse/DATA", "Kurse/Data", "Kurse/two.dots.txt",
+          "Kurse/Unter/Tief.bib", "deep/a/b/c/d/e/f/g/h/TIEF.TXT", "wurzel.txt"})
+      WriteFile(Host(name), name);
+    symlink(Host("Kurse/Mathe.BIB").c_str(), Host("Kurse/link.bib").c_str());
+    symlink(Host("Kurse/gibtsnicht").c_str(), Host("Kurse/broken.bib").c_str());
+    symlink(Host("deep").c_str(), Host("Kurse/dirlink").c_str());
+    mkfifo(Host("Kurse/fifo").c_str(), 0600);
+    MapDrives("D=" + dir.path + ";E=" + dir.path + "/gibtsnicht");
+  }
+  ~DosTestTree() {
+    unsetenv("LX_DRIVES");
+    DosReset();
+  }
+  static void MapDrives(const std::string& spec) {
+    setenv("LX_DRIVES", spec.c_str(), 1);
+    DosReset();
+  }
+};

@@ -1,0 +1,296 @@
+// The headless back end and its script language, end to end: a small probe program is run under
+// scripts, and its log, the screen dumps, the sound log and the exit status are checked.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "support/test_support.h"
+
+namespace {
+struct ProbeRun {
+  RunResult result;
+  std::vector<std::string> log;  // the probe's lines "ms what"
+};
+
+// Runs the probe with its steps under `script` in `dir`.
+ProbeRun RunProbe(const TempDir& dir, const std::string& script, const std::string& steps,
+                  std::vector<std::string> environment = {}) {
+  environment.push_back("LX_PROBE_LOG=" + dir.File("probe.log"));
+  environment.push_back("LX_PROBE_STEPS=" + steps);
+  ProbeRun run;
+  run.result = RunHeadless(script, environment, dir.path, LX_SCRIPT_PROBE);
+  std::istringstream lines(ReadFile(dir.File("probe.log")));
+  for (std::string line; std::getline(lines, line);) run.log.push_back(line);
+  return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The pixels of a PNG written as stored deflate blocks of RGB rows.
+struct Rgb {
+  int width = 0, height = 0;
+  std::vector<uint8_t> bytes;
+  uint32_t At(int x, int y) const {
+    size_t at = static_cast<size_t>(y * (1 + 3 * width) + 1 + 3 * x);
+    return uint32_t{bytes[at]} << 16 | uint32_t{bytes[at + 1]} << 8 | bytes[at + 2];
+  }
+};
+
+uint32_t BigEndian(const std::string& bytes, size_t at) {
+  return uint32_t{static_cast<uint8_t>(bytes[at])} << 24 |
+         uint32_t{static_cast<uint8_t>(bytes[at + 1])} << 16 |
+         uint32_t{static_cast<uint8_t>(bytes[at + 2])} << 8 | static_cast<uint8_t>(bytes[at + 3]);
+}
+
+Rgb ReadStoredPng(const std::string& path) {
+  std::string png = ReadFile(path);
+  Rgb image;
+  if (png.compare(0, 8, "\x89PNG\r\n\x1A\n") != 0) return image;
+  std::string zlib;
+  for (size_t at = 8; at + 12 <= png.size();) {
+    uint32_t size = BigEndian(png, at);
+    std::string type = png.substr(at + 4, 4);
+    if (type == "IHDR") {
+      image.width = static_cast<int>(BigEndian(png, at + 8));
+      image.height = static_cast<int>(BigEndian(png, at + 12));
+    }
+    if (type == "IDAT") zlib += png.substr(at + 8, size);
+    at += 12 + size;
+  }
+  for (size_t at = 2; at + 5 <= zlib.size();) {
+    bool last = zlib[at] & 1;
+    size_t size = static_cast<uint8_t>(zlib[at + 1]) | static_cast<uint8_t>(zlib[at + 2]) << 8;
+    image.bytes.insert(image.bytes.end(), zlib.begin() + static_cast<long>(at + 5),
+                       zlib.begin() + static_cast<long>(at + 5 + size));
+    at += 5 + size;
+    if (last) break;
+  }
+  return image;
+}
+}  // namespace
+
+TEST(Script, EveryInputCommandReachesTheProgram) {
+  TempDir dir;
+  ProbeRun run = RunProbe(dir,
+                          "# input\n"
+                          "move 10 20\n"
+                          "\n"
+                          "click 30 40\r\n"
+                          "click 50 60 right\n"
+                          "press 70 80\n"
+                          "press 70 80 right\n"
+                          "release\n"
+                          "key Enter\n"
+                          "key Up\n"
+                          "key F10\n"
+                          "key ä\n"
+                          "key #\n"
+                          "type Aß b\n"
+                          "wait 0.5\n"
+                          "key x\n",
+                          "");
+  EXPECT_EQ(run.result.exit_status, 3);
+  EXPECT_EQ(run.result.stderr_text, "script ended\n");
+  // The probe reads the mouse (odd polls) and a key (even polls), 1 ms each.
+  std::vector<std::string> expected = {"1 mouse 0 10 20",  "3 mouse 1 30 40",  "5 mouse 0 30 40",
+                                       "7 mouse 2 50 60",  "9 mouse 0 50 60",  "11 mouse 1 70 80",
+                                       "13 mouse 3 70 80", "15 mouse 0 70 80", "16 key 13",
+                                       "18 key 0+72",      "20 key 0+68",      "22 key 132",
+                                       "24 key 35",        "26 key 65",        "28 key 225",
+                                       "30 key 32",        "32 key 98",        "534 key 120"};
+  EXPECT_EQ(run.log, expected);
+}
+
+TEST(Script, KeysWaitForTheBufferAndAFlushIsNoPoll) {
+  TempDir dir;
+  // The first key ends the probe's wait for a key and is flushed; that completes it, and the
+  // second key comes at the next read.
+  ProbeRun run = RunProbe(dir, "key a\nkey b\n", "wait 0;flush;key");
+  EXPECT_EQ(run.result.exit_status, 3);
+  std::vector<std::string> expected = {"1 waited, key waiting yes", "1 flush", "2 key 98"};
+  EXPECT_EQ(run.log, expected);
+}
+
+TEST(Script, WaitsAndTimedWaitsMeetInVirtualTime) {
+  TempDir dir;
+  // A 5 s wait of the program is cut short by a key after the script's 1 s wait; the next one
+  // runs to its end within the script's long wait.
+  ProbeRun run = RunProbe(dir, "wait 1\nkey x\nwait 100\n", "wait 5;key;wait 5;wait 0");
+  EXPECT_EQ(run.result.exit_status, 3);
+  ASSERT_EQ(run.log.size(), 3u);
+  EXPECT_EQ(run.log[0], "1002 waited, key waiting yes");
+  EXPECT_EQ(run.log[1], "1003 key 120");
+  EXPECT_EQ(run.log[2], "6003 waited, key waiting no");
+  // The wait for a key only jumps to the end of the script's wait, after which the run ends.
+}
+
+TEST(Script, ClockStartsAtLxClockOrAtNoonOfTheMillennium) {
+  TempDir dir;
+  ProbeRun run = RunProbe(dir, "wait 100\n", "ms 61500;clock", {"LX_CLOCK=2026-12-22T23:59:00"});
+  ASSERT_GE(run.log.size(), 2u);
+  EXPECT_EQ(run.log[1], "61500 23.12.2026 00:00:01 27");
+  run = RunProbe(dir, "wait 10\n", "clock");
+  ASSERT_GE(run.log.size(), 1u);
+  EXPECT_EQ(run.log[0], "0 01.01.2000 12:00:00 786521");
+  run = RunProbe(dir, "wait 10\n", "clock", {"LX_CLOCK=2026-02-29T10:00:00"});
+  EXPECT_EQ(run.result.exit_status, 2);
+  EXPECT_NE(run.result.stderr_text.find("LX_CLOCK"), std::string::npos);
+}
+
+TEST(Script, SoundLogListsTonesNotesPausesAndTheBell) {
+  TempDir dir;
+  std::string log = dir.File("sound.log");
+  ProbeRun run = RunProbe(dir, "wait 100\n",
+                          "tone 440 18;bell;play MBt80o1l24cdefgab;tone 400 1;play MFT120L8p8c",
+                          {"LX_SOUND_LOG=" + log});
+  EXPECT_EQ(run.result.exit_status, 3);
+  std::vector<std::string> expected = {"0 440 989",    "989 800 250",  "1239 131 109",
+                                       "1364 147 109", "1489 165 109", "1614 175 109",
+                                       "1739 196 109", "1864 220 109", "1989 247 109",
+                                       "2114 400 55",  "2169 0 250",   "2419 131 219"};
+  EXPECT_EQ(Lines(ReadFile(log)), expected);
+  // Foreground sound made the probe wait; background sound did not.
+  std::vector<std::string> steps = {"989 toned", "1239 belled", "1239 played", "1239 toned",
+                                    "2669 played"};
+  run.log.resize(5);
+  EXPECT_EQ(run.log, steps);
+}
+
+TEST(Script, ShotsShowTheScreenWithoutThePointer) {
+  TempDir dir;
+  ProbeRun run = RunProbe(dir, "move 150 120\nshot a.pgm\nshot b.PNG\nquit\n", "graphics;show");
+  EXPECT_EQ(run.result.exit_status, 0);
+  Pgm pgm = ReadPgm(dir.File("a.pgm"));
+  ASSERT_EQ(pgm.width, 640);
+  ASSERT_EQ(pgm.height, 480);
+  ASSERT_EQ(pgm.pixels.size(), 640u * 480u);
+  EXPECT_EQ(pgm.At(100, 100), 4);
+  EXPECT_EQ(pgm.At(199, 149), 4);
+  EXPECT_EQ(pgm.At(150, 120), 4);  // under the pointer
+  EXPECT_EQ(pgm.At(99, 100), 0);
+  EXPECT_EQ(pgm.At(200, 149), 0);
+  Rgb png = ReadStoredPng(dir.File("b.PNG"));
+  ASSERT_EQ(png.width, 640);
+  ASSERT_EQ(png.height, 480);
+  ASSERT_EQ(png.bytes.size(), 480u * (1 + 640 * 3));
+  EXPECT_EQ(png.At(150, 120), 0xFF0000u);  // colour 4 set to pure red
+  EXPECT_EQ(png.At(99, 100), 0x000000u);
+}
+
+TEST(Script, TextModeShotsAndTheTextDump) {
+  TempDir dir;
+  ProbeRun run = RunProbe(dir, "text screen.txt\nshot t.pgm\nshot t.png\n", "textmode");
+  EXPECT_EQ(run.result.exit_status, 3);
+  std::vector<std::string> lines = Lines(ReadFile(dir.File("screen.txt")));
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[0], "Grüße");
+  EXPECT_EQ(lines[1], "  zweite Zeile");
+  EXPECT_EQ(lines[24], "");
+  Pgm pgm = ReadPgm(dir.File("t.pgm"));
+  ASSERT_EQ(pgm.width, 640);
+  ASSERT_EQ(pgm.height, 400);
+  EXPECT_EQ(pgm.At(6 * 8, 8), 1);  // the blanks after the word have the blue background
+  EXPECT_EQ(pgm.At(7 * 8, 8), 0);
+  Rgb png = ReadStoredPng(dir.File("t.png"));
+  ASSERT_EQ(png.height, 400);
+  EXPECT_EQ(png.At(6 * 8, 8), 0x0000AAu);
+}
+
+TEST(Script, CloseAsksTheProgramAndQuitEndsAtOnce) {
+  TempDir dir;
+  // Without a handler of its own the program ends with status 0.
+  ProbeRun run = RunProbe(dir, "move 1 1\nclose\nmove 2 2\n", "");
+  EXPECT_EQ(run.result.exit_status, 0);
+  EXPECT_EQ(run.log, std::vector<std::string>{"1 mouse 0 1 1"});
+  // With one, the program decides and runs on.
+  run = RunProbe(dir, "move 1 1\nclose\nmove 2 2\n", "handler");
+  EXPECT_EQ(run.result.exit_status, 3);
+  std::vector<std::string> expected = {"1 mouse 0 1 1", "2 end-request", "3 mouse 0 2 2"};
+  EXPECT_EQ(run.log, expected);
+  run = RunProbe(dir, "quit\nmove 2 2\n", "");
+  EXPECT_EQ(run.result.exit_status, 0);
+  EXPECT_TRUE(run.log.empty());
+}
+
+TEST(Script, BadLinesAndUnreadableScriptsEndWithStatus2) {
+  TempDir dir;
+  ProbeRun run = RunProbe(dir, "move 1 1\n# fine\n\nmove 1 1 right\n", "");
+  EXPECT_EQ(run.result.exit_status, 2);
+  EXPECT_NE(run.result.stderr_text.find("line 4"), std::string::npos) << run.result.stderr_text;
+  EXPECT_TRUE(run.log.empty());  // nothing ran
+  run = RunProbe(dir, "", "", {"LX_HEADLESS=" + dir.File("missing.txt")});
+  EXPECT_EQ(run.result.exit_status, 2);
+  EXPECT_NE(run.result.stderr_text.find("missing.txt"), std::string::npos);
+}
+
+TEST(Script, ACommandNotTakenEndsWithStatus4) {
+  TempDir dir;
+  ProbeRun run = RunProbe(dir, "move 5 5\nkey a\n", "mouseonly");
+  EXPECT_EQ(run.result.exit_status, 4);
+  EXPECT_NE(run.result.stderr_text.find("line 2 (key a)"), std::string::npos)
+      << run.result.stderr_text;
+  run = RunProbe(dir, "click 5 5\n", "keysonly");
+  EXPECT_EQ(run.result.exit_status, 4);
+  EXPECT_NE(run.result.stderr_text.find("line 1"), std::string::npos);
+  // A timed wait of the program jumps to the moment the command times out.
+  run = RunProbe(dir, "key a\n", "ms 100000");
+  EXPECT_EQ(run.result.exit_status, 4);
+}
+
+TEST(ScriptParser, AcceptsEveryCommandForm) {
+  std::vector<ScriptCommand> commands;
+  int line = 0;
+  std::string error;
+  ASSERT_TRUE(
+      ParseScript("\xEF\xBB\xBFmove 0 479\nclick 639 0 right\npress 1 2\nrelease\n"
+                  "key Esc\nkey F1\nkey PgDn\nkey 1\ntype  x \nwait 2.25\nwait .5\n"
+                  "shot dir/a b.png\ntext out.txt\nclose\nquit\n",
+                  commands, line, error))
+      << line << ": " << error;
+  ASSERT_EQ(commands.size(), 15u);
+  EXPECT_EQ(commands[0].op, ScriptOp::kMove);
+  EXPECT_EQ(commands[0].y, 479);
+  EXPECT_EQ(commands[1].button, 2);
+  EXPECT_EQ(commands[2].button, 1);
+  EXPECT_EQ(commands[4].keys[0].code, 27);
+  EXPECT_EQ(commands[5].keys[0].scan, 59);
+  EXPECT_EQ(commands[6].keys[0].scan, 81);
+  EXPECT_EQ(commands[7].keys[0].code, '1');
+  ASSERT_EQ(commands[8].keys.size(), 3u);  // " x " after the one blank
+  EXPECT_EQ(commands[8].keys[0].code, ' ');
+  EXPECT_EQ(commands[9].wait_ms, 2250);
+  EXPECT_EQ(commands[10].wait_ms, 500);
+  EXPECT_EQ(commands[11].file, "dir/a b.png");
+  EXPECT_EQ(commands[12].op, ScriptOp::kText);
+  EXPECT_EQ(commands[13].line, 14);
+}
+
+TEST(ScriptParser, RejectsWhatIsNotACommand) {
+  const char* bad_lines[] = {"jump 1 2",    "move 640 0",  "move 0 480",
+                             "move 1",      "move -1 2",   "click 1 2 left",
+                             "press 1 2 3", "release now", "key",
+                             "key Enterr",  "key ab",      "key f1",
+                             "key F11",     "key €",       "type",
+                             "type ",       "type a€",     "wait",
+                             "wait -1",     "wait 1.2.3",  "wait x",
+                             "shot",        "shot a.bmp",  "text",
+                             "quit now",    "close 1",     "  # a comment must begin the line",
+                             "MOVE 1 2"};
+  for (const char* bad : bad_lines) {
+    std::vector<ScriptCommand> commands;
+    int line = 0;
+    std::string error;
+    EXPECT_FALSE(ParseScript(std::string("move 1 1\n") + bad + "\n", commands, line, error)) << bad;
+    EXPECT_EQ(line, 2) << bad;
+    EXPECT_FALSE(error.empty()) << bad;
+  }
+}

@@ -1,0 +1,82 @@
+// A small program the tests under a real X server drive: it echoes typed keys in the console font
+// and marks left clicks, so that the SDL window and a headless shot of the same input can be
+// compared; F1 shows the typed text on the text screen, F2 runs an external program for 2 s on the
+// text screen, Esc ends. "tone" sounds 440 Hz and ends.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_host.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kGlyphWidth = 8, kGlyphHeight = 16;
+
+void DrawGlyph(int x, int y, uint8_t code, int colour) {
+  const uint8_t* glyph = ConsoleFont8x16() + code * kGlyphHeight;
+  for (int row = 0; row < kGlyphHeight; ++row)
+    for (int column = 0; column < kGlyphWidth; ++column)
+      if ((glyph[row] & (0x80 >> column)) != 0) DrawPoint(x + column, y + row, colour);
+}
+
+void DrawTestPicture() {
+  SetScreenMode(ScreenMode::kGraphics);
+  // A palette entry of its own shows that frames go through the current palette.
+  PaletteSet(1, 65536 * 40 + 256 * 12 + 6);
+  FillRectangle(0, 0, 639, 479, 1);
+  DrawRectangle(0, 0, 639, 479, 15);
+  for (int colour = 0; colour < 16; ++colour)
+    FillRectangle(20 + colour * 30, 400, 45 + colour * 30, 460, colour);
+  DrawLine(20, 380, 500, 300, 14, 0xF0F0);
+  DrawCircle(540, 200, 60, 12);
+  MouseDriverShow();
+}
+
+[[noreturn]] void EchoKeys() {
+  DrawTestPicture();
+  std::string typed;
+  int cursor_x = 40;
+  bool click_latched = false;
+  for (;;) {
+    uint16_t buttons = 0, x = 0, y = 0;
+    MouseDriverStatus(buttons, x, y);
+    if (buttons == 1 && !click_latched) FillRectangle(x - 3, y - 3, x + 3, y + 3, 14);
+    click_latched = buttons != 0;
+
+    std::string key = KeyboardPoll();
+    if (key.empty()) continue;
+    if (key == "\x1b") PlatformExit(0);
+    if (key[0] == '\0') {
+      if (static_cast<uint8_t>(key[1]) == scan::kF1) {
+        SetScreenMode(ScreenMode::kText);
+        TextSetColours(14, 1);
+        TextPrint("Getippt: "_cp, false);
+        TextPrint(typed);
+      } else if (static_cast<uint8_t>(key[1]) == scan::kF1 + 1) {
+        SetScreenMode(ScreenMode::kText);
+        TextPrint("Externes Programm läuft"_cp);
+        DosRunHostProgram({"/bin/sleep", "2"}, false, nullptr, false);
+      } else {
+        // Other extended keys leave their scan code as a glyph in yellow.
+        DrawGlyph(cursor_x, 40, static_cast<uint8_t>(key[1]), 14);
+        cursor_x += kGlyphWidth;
+      }
+      continue;
+    }
+    typed += key;
+    DrawGlyph(cursor_x, 40, static_cast<uint8_t>(key[0]), 15);
+    cursor_x += kGlyphWidth;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  PlatformStart();
+  if (argc > 1 && std::string_view(argv[1]) == "tone") {
+    SpeakerTone(440, 10);
+    PlatformExit(0);
+  }
+  EchoKeys();
+}

@@ -1,0 +1,198 @@
+#!/bin/sh
+# The SDL2 back end under a real X server (Xvfb). "window": real X input (a click, typed text with
+# an umlaut, F1, Esc) into the probe's window, whose screenshots must equal the headless back end's
+# shots of the same input pixel for pixel at scale 1; while an external program runs the window
+# shows the text screen and takes a close, which ends the probe afterwards; SIGTERM and SIGINT end
+# it with status 0.
+# "audio": the probe's 440 Hz tone through SDL's disk audio driver, frequency checked from samples.
+# Usage: sdl_xvfb_test.sh window PROBE SEND_CLOSE | audio PROBE
+set -u
+mode=$1
+probe=$2
+send_close=${3:-}
+work=$(mktemp -d)
+xvfb_pid=""
+probe_pid=""
+
+cleanup() {
+  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  tries=0
+  while [ ! -s "$work/display" ]; do
+    tries=$((tries + 1))
+    [ $tries -gt 100 ] && fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.05
+  done
+  DISPLAY=:$(head -n 1 "$work/display")
+  export DISPLAY
+}
+
+# Starts the probe in its window at scale 1 and sets window, window_x, window_y.
+start_probe() {
+  LX_SCALE=1 "$probe" "$@" >"$work/probe.log" 2>&1 &
+  probe_pid=$!
+  window=$(xdotool search --sync --onlyvisible --name '^LERNOX-PRO$' | head -n 1)
+  [ -n "$window" ] || fail "no window"
+  eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^/window_/')"
+  [ "$window_WIDTH" = 640 ] && [ "$window_HEIGHT" = 480 ] ||
+    fail "window is ${window_WIDTH}x${window_HEIGHT}, not 640x480"
+  window_x=$window_X
+  window_y=$window_Y
+  xdotool windowfocus --sync "$window"
+}
+
+expect_exit() {
+  wait "$probe_pid"
+  status=$?
+  probe_pid=""
+  [ "$status" = 0 ] || fail "$1: exit status $status, expected 0 ($(cat "$work/probe.log"))"
+}
+
+# Raw RGB bytes of an image (optionally a region "WxH+X+Y" of it).
+raw_rgb() {
+  if [ $# -gt 2 ]; then
+    stream -map rgb -storage-type char -extract "$3" "$1" "$2"
+  else
+    stream -map rgb -storage-type char "$1" "$2"
+  fi
+}
+
+# Pixels of two raw 640-wide RGB files that differ outside the 16x16 box at (mask_x, mask_y).
+differing_pixels() {
+  cmp -l "$1" "$2" | awk -v mx="$3" -v my="$4" '
+    { p = int(($1 - 1) / 3); x = p % 640; y = int(p / 640)
+      if (x < mx || x >= mx + 16 || y < my || y >= my + 16) seen[p] = 1 }
+    END { n = 0; for (p in seen) n++; print n }'
+}
+
+# The R,G,B of one pixel of a raw 640-wide RGB file.
+pixel_at() {
+  od -An -v -tu1 -j $((($3 * 640 + $2) * 3)) -N 3 "$1" | tr -s ' ' | sed 's/^ //;s/ /,/g'
+}
+
+# Takes screenshots of the window until the region matches the headless shot (up to 5 s).
+# Arguments: headless png, region of the window, mask x, mask y, name.
+expect_window_equals() {
+  raw_rgb "$1" "$work/expected.rgb"
+  tries=0
+  while :; do
+    xwd -id "$window" -silent >"$work/window.xwd"
+    raw_rgb "$work/window.xwd" "$work/window.rgb" "$2"
+    if [ "$(stat -c %s "$work/window.rgb")" = "$(stat -c %s "$work/expected.rgb")" ]; then
+      different=$(differing_pixels "$work/expected.rgb" "$work/window.rgb" "$3" "$4")
+      [ "$different" = 0 ] && return 0
+    else
+      different="size differs"
+    fi
+    tries=$((tries + 1))
+    if [ $tries -gt 50 ]; then
+      cp "$work/window.xwd" "/tmp/sdl_xvfb_$5.xwd"
+      fail "$5: window differs from the headless shot ($different pixels; /tmp/sdl_xvfb_$5.xwd)"
+    fi
+    sleep 0.1
+  done
+}
+
+# Waits until the probe has drawn its picture (and so has caught the signals).
+wait_for_picture() {
+  tries=0
+  while :; do
+    xwd -id "$window" -silent >"$work/window.xwd"
+    raw_rgb "$work/window.xwd" "$work/window.rgb"
+    [ "$(pixel_at "$work/window.rgb" 5 5)" = "24,49,162" ] && return 0
+    tries=$((tries + 1))
+    [ $tries -gt 50 ] && fail "the probe's picture did not appear"
+    sleep 0.1
+  done
+}
+
+window_test() {
+  start_xvfb
+  cat >"$work/script" <<EOF
+click 100 100
+type Aä1
+shot $work/graphics.png
+key F1
+shot $work/text.png
+key Esc
+EOF
+  cat >"$work/script2" <<EOF
+key F2
+shot $work/external.png
+quit
+EOF
+  LX_HEADLESS=$work/script "$probe" >"$work/headless.log" 2>&1 ||
+    fail "headless run: $(cat "$work/headless.log")"
+  LX_HEADLESS=$work/script2 "$probe" >"$work/headless.log" 2>&1 ||
+    fail "headless run: $(cat "$work/headless.log")"
+
+  start_probe
+  xdotool mousemove --sync $((window_x + 100)) $((window_y + 100)) click 1
+  xdotool type --delay 30 'Aä1'
+  expect_window_equals "$work/graphics.png" 640x480+0+0 100 100 graphics
+  # The pointer: its tip black, white inside, drawn over the picture.
+  [ "$(pixel_at "$work/window.rgb" 100 100)" = "0,0,0" ] || fail "no pointer tip at 100,100"
+  [ "$(pixel_at "$work/window.rgb" 101 103)" = "255,255,255" ] || fail "pointer not white inside"
+
+  xdotool key F1
+  expect_window_equals "$work/text.png" 640x400+0+40 640 0 text
+  raw_rgb "$work/window.xwd" "$work/bar.rgb" 640x40+0+0
+  [ "$(tr -d '\000' <"$work/bar.rgb" | wc -c)" = 0 ] || fail "letterbox bar above the text not black"
+  xdotool key Escape
+  expect_exit "Esc"
+
+  # The external program runs 2 s; meanwhile the window shows the text screen and a close waits
+  # for the probe's next poll after it.
+  start_probe
+  wait_for_picture
+  xdotool key F2
+  expect_window_equals "$work/external.png" 640x400+0+40 640 0 external
+  "$send_close" "$window" || fail "cannot send the close request"
+  expect_exit "close during the external program"
+
+  for signal in TERM INT; do
+    start_probe
+    wait_for_picture
+    kill -s $signal "$probe_pid"
+    expect_exit "SIG$signal"
+  done
+  echo "PASS: window equals the headless shots; Esc, close, SIGTERM and SIGINT end with status 0"
+}
+
+audio_test() {
+  start_xvfb
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/tone.raw LX_SCALE=1 "$probe" tone \
+    >"$work/probe.log" 2>&1 || fail "tone run: $(cat "$work/probe.log")"
+  [ -s "$work/tone.raw" ] || fail "no samples captured"
+  # 16-bit mono at 48 kHz: rising zero crossings give the frequency, the sounding span the length.
+  result=$(od -An -v -td2 -w2 "$work/tone.raw" | awk '
+    { n++; v = $1
+      if (v != 0) { if (!first) first = n; last = n }
+      if (prev <= 0 && v > 0) { rises++; if (!r0) r0 = n; r1 = n }
+      prev = v }
+    END { if (rises < 2) { print "0 0"; exit }
+          printf "%.2f %.1f\n", (rises - 1) * 48000 / (r1 - r0), (last - first + 1) / 48 }')
+  freq=${result% *}
+  length_ms=${result#* }
+  awk -v f="$freq" -v l="$length_ms" 'BEGIN { exit !(f > 439 && f < 441 && l > 540 && l < 560) }' ||
+    fail "tone is $freq Hz for $length_ms ms, expected 440 Hz for 549 ms"
+  echo "PASS: $freq Hz for $length_ms ms"
+}
+
+case $mode in
+  window) window_test ;;
+  audio) audio_test ;;
+  *) fail "unknown mode $mode" ;;
+esac
