@@ -5,11 +5,14 @@
 # shows the text screen and takes a close, which ends the probe afterwards; SIGTERM and SIGINT end
 # it with status 0.
 # "audio": the probe's 440 Hz tone through SDL's disk audio driver, frequency checked from samples.
-# Usage: sdl_xvfb_test.sh window PROBE SEND_CLOSE | audio PROBE
+# Usage: sdl_xvfb_test.sh window PROBE X_HELPER | audio PROBE
 set -u
 mode=$1
 probe=$2
-send_close=${3:-}
+x_helper=${3:-}
+# In sanitizer builds: what the host's libraries hold until exit is not ours to report.
+LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 work=$(mktemp -d)
 xvfb_pid=""
 probe_pid=""
@@ -27,7 +30,7 @@ fail() {
 }
 
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   tries=0
   while [ ! -s "$work/display" ]; do
@@ -138,6 +141,8 @@ EOF
   LX_HEADLESS=$work/script2 "$probe" >"$work/headless.log" 2>&1 ||
     fail "headless run: $(cat "$work/headless.log")"
 
+  # The umlaut gets a key of its own (see x_helper).
+  "$x_helper" bind adiaeresis || fail "cannot bind the umlaut to a key"
   start_probe
   xdotool mousemove --sync $((window_x + 100)) $((window_y + 100)) click 1
   xdotool type --delay 30 'Aä1'
@@ -159,7 +164,7 @@ EOF
   wait_for_picture
   xdotool key F2
   expect_window_equals "$work/external.png" 640x400+0+40 640 0 external
-  "$send_close" "$window" || fail "cannot send the close request"
+  "$x_helper" close "$window" || fail "cannot send the close request"
   expect_exit "close during the external program"
 
   for signal in TERM INT; do
