@@ -8,8 +8,8 @@ namespace {
 constexpr size_t kFindRecordBytes = 43;
 constexpr size_t kAttributeOffset = 21;
 constexpr size_t kNameOffset = 30;
-constexpr char kDirectoryOpen = '\x11';   // ◄
-constexpr char kDirectoryClose = '\x10';  // ►
+constexpr char kDirectoryOpen = "◄"_cp[0];
+constexpr char kDirectoryClose = "►"_cp[0];
 
 }  // namespace
 

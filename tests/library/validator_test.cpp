@@ -2,6 +2,7 @@
 // their edges, the marker and line-end forms, and the values it leaves for the main menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,16 @@ TEST_F(Validator, MissingFileAsksToCreateItWithNarrowerCharacters) {
   EXPECT_FALSE(message_watch::shown ==
                message_watch::ErrorMessageLook(
                    "ERROR: Zuerst die Bibliothek mit 'Bibliothek Editieren' anlegen !", 10));
+}
+
+TEST_F(Validator, ADirectoryIsNoLibraryFile) {
+  std::filesystem::create_directory(dir.File("KURS.BIB"));
+  ValidateLibrary(DosPath("KURS.BIB"));
+  EXPECT_EQ(LibraryStatus, kLibraryFaulty);
+  ASSERT_EQ(message_watch::key_waits, 1);
+  EXPECT_TRUE(message_watch::shown ==
+              message_watch::ErrorMessageLook(
+                  "ERROR: Zuerst die Bibliothek mit 'Bibliothek Editieren' anlegen !", 9));
 }
 
 TEST_F(Validator, TheComparisonSeesTheText) {
