@@ -14,25 +14,11 @@
 #include <vector>
 
 #include "library/library.h"
-#include "platform/backend.h"
 #include "platform/platform.h"
+#include "support/fake_backend.h"
+#include "support/temp_dir.h"
 
 namespace {
-
-int64_t g_now_ms = 0;
-int64_t NowMs() {
-  return g_now_ms;
-}
-int64_t StartLocalSeconds() {
-  return 0;
-}
-void Poll(PollKind kind, int64_t deadline_ms) {
-  ++g_now_ms;
-  if (deadline_ms != INT64_MAX && deadline_ms > g_now_ms) g_now_ms = deadline_ms;
-  if (kind == PollKind::kKeyboard) HostKey(27);
-}
-void Sound(int64_t /*start_ms*/, double /*freq_hz*/, double /*duration_ms*/) {}
-void Nothing() {}
 
 constexpr int kRecords = (kMaxLibraryLines - 1) / 5;  // 6,553 records of five lines and line 1
 constexpr int kRuns = 15;
@@ -73,10 +59,10 @@ double BestMs(const std::function<void()>& work) {
 }  // namespace
 
 int main() {
-  g_backend = Backend{NowMs, StartLocalSeconds, Poll, Sound, Nothing, Nothing};
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "lxbench-library";
-  std::filesystem::create_directories(dir);
-  std::string host_path = (dir / "GROSS.BIB").string();
+  FakeBackend backend;
+  backend.answer_keys_with_esc = true;
+  TempDir dir("lxbench-library");
+  std::string host_path = dir.File("GROSS.BIB");
   std::string dos_path = "C:" + host_path;
   WriteLibrary(host_path);
 
@@ -111,6 +97,5 @@ int main() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("peak memory (max resident set): %ld KiB\n", usage.ru_maxrss);
-  std::filesystem::remove_all(dir);
   return 0;
 }

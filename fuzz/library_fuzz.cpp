@@ -9,45 +9,29 @@
 #include <string>
 
 #include "library/library.h"
-#include "platform/backend.h"
 #include "platform/platform.h"
+#include "support/fake_backend.h"
+#include "support/temp_dir.h"
 
 namespace {
-
-int64_t g_now_ms = 0;
-int64_t NowMs() {
-  return g_now_ms;
-}
-int64_t StartLocalSeconds() {
-  return 0;
-}
-void Poll(PollKind kind, int64_t deadline_ms) {
-  ++g_now_ms;
-  if (deadline_ms != INT64_MAX && deadline_ms > g_now_ms) g_now_ms = deadline_ms;
-  if (kind == PollKind::kKeyboard) HostKey(27);
-}
-void Sound(int64_t /*start_ms*/, double /*freq_hz*/, double /*duration_ms*/) {}
-void Nothing() {}
 
 struct FuzzFiles {
   std::string library_host, library_dos, append_host, append_dos;
 };
 
-FuzzFiles Prepare() {
-  g_backend = Backend{NowMs, StartLocalSeconds, Poll, Sound, Nothing, Nothing};
+FuzzFiles Prepare(const std::string& dir) {
   SetScreenMode(ScreenMode::kGraphics);
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("lxfuzz-library-" + std::to_string(std::rand()));
-  std::filesystem::create_directories(dir);
-  std::string host = dir.string();
-  return FuzzFiles{host + "/LIB.BIB", "C:" + host + "/LIB.BIB", host + "/FEHLER.BIB",
-                   "C:" + host + "/FEHLER.BIB"};
+  return FuzzFiles{dir + "/LIB.BIB", "C:" + dir + "/LIB.BIB", dir + "/FEHLER.BIB",
+                   "C:" + dir + "/FEHLER.BIB"};
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const FuzzFiles files = Prepare();
+  static const TempDir dir("lxfuzz-library");  // this run's own, removed at exit
+  static const FuzzFiles files = Prepare(dir.path);
+  FakeBackend backend;  // every input starts at clock 0 with an empty keyboard
+  backend.answer_keys_with_esc = true;
   {
     std::ofstream out(files.library_host, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -37,7 +37,8 @@ int DosCurrentDrive();
 // returns 0, or 15 (invalid drive) leaving dir empty.
 int DosCurrentDirectory(int drive_number, std::string& dir);
 // The host path a DOS path names (resolving case and 8.3 aliases; a new last component keeps its
-// name in upper case). Empty when the drive is not there.
+// name in upper case). Empty when the drive is not there or the path holds an empty name (two
+// separators in a row).
 std::string DosToHostPath(std::string_view dos_path);
 
 // Directory search into a 43-byte find record (attribute at 21, time 22, date 24, size 26,

@@ -55,7 +55,7 @@ struct DosResolved {
 };
 // Resolves a DOS path. With `last_is_pattern` the last component is kept as written and only the
 // directories before it are resolved. Errors: 68 drive not there, 76 a directory on the way is
-// missing, 64 an empty path.
+// missing or two separators in a row, 64 an empty path.
 DosResolved DosResolve(std::string_view dos_path, bool last_is_pattern);
 // Host path joining: "/" + "a" gives "/a".
 std::string DosJoinHost(const std::string& dir, std::string_view name);

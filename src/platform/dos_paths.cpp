@@ -70,6 +70,16 @@ DosResolved DosResolve(std::string_view dos_path, bool last_is_pattern) {
     return resolved;
   }
 
+  // Two separators in a row leave an empty name between them, which DOS refuses as a path that
+  // is not there (C:\INST\\LERNOX.EXE); one separator at either end is the root or the directory
+  // itself.
+  for (std::size_t pos = 1; pos < rest.size(); ++pos) {
+    if (IsSeparator(rest[pos]) && IsSeparator(rest[pos - 1])) {
+      resolved.error = dos_error::kPathNotFound;
+      return resolved;
+    }
+  }
+
   std::vector<std::string_view> parts;
   for (std::size_t pos = 0; pos < rest.size();) {
     std::size_t end = pos;
@@ -144,7 +154,5 @@ DosResolved DosResolve(std::string_view dos_path, bool last_is_pattern) {
 }
 
 std::string DosToHostPath(std::string_view dos_path) {
-  DosResolved resolved = DosResolve(dos_path, false);
-  if (resolved.error == dos_error::kDeviceUnavailable) return "";
-  return resolved.host;
+  return DosResolve(dos_path, false).host;
 }

@@ -116,7 +116,9 @@ bool Complete(const ScriptCommand& command) {
       if (!MouseReadSinceStep()) return false;
       if (g_headless.step == 1) return true;
       g_headless.step = 1;
-      HostMouse(HostMouseX(), HostMouseY(), 0);
+      // Only the clicked button goes up; one held by an earlier `press` stays down.
+      HostMouse(HostMouseX(), HostMouseY(),
+                static_cast<uint16_t>(HostMouseButtons() & ~command.button));
       BeginStep();
       return false;
     case ScriptOp::kPress:

@@ -61,6 +61,14 @@ EditLine NewEditLine(EditLineKind kind, int origin_x, int origin_y, std::string_
   return field;
 }
 
+void EditLineStart(const EditLine& field) {
+  if (field.text.empty()) return;
+  MouseHide();
+  ClearCells(field, field.x, CellX(field, field.maxLen + 1));
+  DrawFieldText(field, field.text + std::string(kCursor), field.x);
+  MouseShow();
+}
+
 void EditLineStep(EditLine& field, std::string_view key) {
   if (IsAllowed(field, key)) {
     field.text += key;

@@ -118,6 +118,9 @@ extern const std::array<EditLineLayout, 4> kEditLineLayouts;
 
 // A field of that kind for a dialog at (origin_x, origin_y) (0, 0 for the fixed fields).
 EditLine NewEditLine(EditLineKind kind, int origin_x, int origin_y, std::string_view initial_text);
+// The start of a field that shows its initial text itself (the search term): when the text is
+// not empty, clears the whole width and draws the text followed by the cursor.
+void EditLineStart(const EditLine& field);
 // Applies one key (possibly "") to the field and updates the screen.
 void EditLineStep(EditLine& field, std::string_view key);
 // Clears the cell behind the text, where a field with cursorWhenFull shows its cursor.

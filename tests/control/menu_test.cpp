@@ -69,10 +69,7 @@ TEST(MainMenu, EverySampleLibraryLoadsWithItsRecordCount) {
     EXPECT_EQ(PanelLine(panel, 3), "Datei   :" + samples[i].first);
     EXPECT_EQ(PanelLine(panel, 4), "Fragen  :" + samples[i].second);
   }
-  if (const char* keep = std::getenv("LX_KEEP_PNG"))
-    std::filesystem::copy_file(run.shots.File("loaded.png"),
-                               std::string(keep) + "/main_menu_loaded.png",
-                               std::filesystem::copy_options::overwrite_existing);
+  KeepPng(run.shots.File("loaded.png"), "main_menu_loaded.png");
 }
 
 TEST(MainMenu, ChosenLibraryOnTheCurrentDriveKeepsItsUpperCaseLetter) {

@@ -103,6 +103,10 @@ TEST_F(StartUp, FatalScreensForAMissingOrWrongVariable) {
       {"an empty value", {"LERNOX="}, ScreenB()},
       {"a directory without the program", {"LERNOX=L:\\"}, ScreenB()},
       {"a missing directory", {"LERNOX=L:\\NONE"}, ScreenB()},
+      {"blanks around a missing directory", {"LERNOX=  L:\\NONE  "}, ScreenB()},
+      {"a missing directory ending in a backslash", {"LERNOX=L:\\NONE\\"}, ScreenB()},
+      // The doubled backslash before the program's name is a path DOS does not find.
+      {"a value ending in a backslash", {"LERNOX=L:\\INST\\"}, ScreenB()},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(out.File("sound.log"));
@@ -125,7 +129,6 @@ TEST_F(StartUp, FatalScreenWaitsForAKey) {
 TEST_F(StartUp, InstallDirIsTheTrimmedValueAndOneBackslash) {
   const std::pair<const char*, const char*> cases[] = {
       {"LERNOX=   L:\\INST  ", "Pfad: L:\\INST\\LERNOX.SET"},
-      {"LERNOX=L:\\INST\\", "Pfad: L:\\INST\\\\LERNOX.SET"},
       {"LERNOX= L:\\inst", "Pfad: L:\\inst\\LERNOX.SET"},
   };
   std::filesystem::remove(Inst() + "/LERNOX.SET");
@@ -171,10 +174,12 @@ TEST_F(StartUp, WarnsOfADisplayThatIsNotAVgaAndGoesOn) {
 }
 
 TEST_F(StartUp, AVgaShowsNoWarning) {
-  RunResult result = Run("text " + out.File("screen.txt") + "\nquit\n", {"LERNOX=L:\\INST"});
-  EXPECT_EQ(result.exit_status, 0);
-  // The first poll is already on the graphics screen; the text screen was cleared before it.
-  ExpectTextScreen(ReadFile(out.File("screen.txt")), {});
+  for (const char* entry : {"LERNOX=L:\\INST", "LERNOX=  L:\\INST  "}) {
+    RunResult result = Run("text " + out.File("screen.txt") + "\nquit\n", {entry});
+    EXPECT_EQ(result.exit_status, 0) << entry;
+    // The first poll is already on the graphics screen; the text screen was cleared before it.
+    ExpectTextScreen(ReadFile(out.File("screen.txt")), {});
+  }
 }
 
 TEST_F(StartUp, MissingOrShortFilesStopWithTheFatalReport) {

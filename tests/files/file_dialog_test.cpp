@@ -151,6 +151,11 @@ TEST(FileDialog, NewNameRefusesANinthLetterAndIsAnnouncedAfterOk) {
   EXPECT_EQ(DialogMessage(run.Screen("ninth.pgm"), 48),
             " Dateinamen haben 8 Zeichen + (.BIBvon LERNOX) !");
   Pgm typing = run.Screen("typing.pgm");
+  // The message runs past the right edge of its box; what it wrote there goes with it.
+  int left_over = 0;
+  for (int y = 170; y <= 199; ++y)
+    for (int x = 583; x < 640; ++x) left_over += typing.At(x, y) != 0;
+  EXPECT_EQ(left_over, 0) << "pixels of the message stay right of its box";
   EXPECT_EQ(ReadRomText(typing, 400, 278, 10, 9, 14), "ABCDEFGH");
   EXPECT_EQ(ReadRomText(typing, 313, 278, 8, 10, 15), "Dateiname:");
   EXPECT_EQ(ReadRomText(typing, 445, 261, 10, 3, 15), "NEU");
@@ -228,10 +233,7 @@ TEST(FileDialog, ReopensOnTheRememberedPageWithTheLibraryInColourOne) {
   EXPECT_EQ(ListRow(reopened, 4).text, "F12.BIB");
   EXPECT_EQ(ListRow(reopened, 5).text, "");
   EXPECT_EQ(NameField(reopened), "F11");
-  if (const char* keep = std::getenv("LX_KEEP_PNG"))
-    std::filesystem::copy_file(run.shots.File("second_page.png"),
-                               std::string(keep) + "/file_dialog_second_page.png",
-                               std::filesystem::copy_options::overwrite_existing);
+  KeepPng(run.shots.File("second_page.png"), "file_dialog_second_page.png");
 }
 
 TEST(DriveChooser, MissingDriveIsRefusedAndChangesNothing) {

@@ -1,7 +1,6 @@
-// What the library tests share: a back end for running the library procedures in the test process
-// (its clock jumps to the end of every timed wait; every keyboard poll keeps the pixels of the
-// message line and answers with Esc, so a message box is seen while it waits and then goes away),
-// library files written from lines, and a fixture with a fresh directory and library state.
+// What the library tests share: the test back end answering every key read with Esc while the
+// message line is kept at each keyboard poll (so a message box is seen while it waits and then goes
+// away), library files written from lines, and a fixture with a fresh directory and library state.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,8 +12,8 @@
 #include <vector>
 
 #include "library/library.h"
-#include "platform/backend.h"
 #include "platform/platform.h"
+#include "support/fake_backend.h"
 #include "support/test_support.h"
 #include "ui/ui.h"
 
@@ -23,10 +22,7 @@ namespace message_watch {
 // The message line: the box at (10, 220), 620 x 27, with its shadow.
 inline constexpr int kLeft = 10, kTop = 220, kRight = 632, kBottom = 249;
 
-inline int64_t now_ms = 0;
-inline int key_waits = 0;
 inline std::vector<uint8_t> shown;  // the message line at the last keyboard poll
-inline std::vector<int> tones_hz;
 
 inline std::vector<uint8_t> MessageLine() {
   std::vector<uint8_t> pixels;
@@ -36,46 +32,21 @@ inline std::vector<uint8_t> MessageLine() {
   return pixels;
 }
 
-inline int64_t NowMs() {
-  return now_ms;
-}
-inline int64_t StartLocalSeconds() {
-  return 0;
-}
-inline void Poll(PollKind kind, int64_t deadline_ms) {
-  ++now_ms;
-  if (deadline_ms != INT64_MAX && deadline_ms > now_ms) now_ms = deadline_ms;
-  if (kind == PollKind::kKeyboard) {
-    ++key_waits;
-    shown = MessageLine();
-    HostKey(27);
-  }
-}
-inline void Sound(int64_t /*start_ms*/, double freq_hz, double /*duration_ms*/) {
-  if (freq_hz != 0) tones_hz.push_back(static_cast<int>(freq_hz));
-}
-inline void Nothing() {}
-
-// Puts the back end in place on a cleared graphics screen with nothing seen yet.
-inline void Install() {
-  g_backend = Backend{NowMs, StartLocalSeconds, Poll, Sound, Nothing, Nothing};
-  SetScreenMode(ScreenMode::kGraphics);
-  SpeakerReset();
-  key_waits = 0;
-  shown.clear();
-  tones_hz.clear();
+// Has `backend` answer every key read with Esc and keep the message line at each one in `seen`.
+inline void Watch(FakeBackend& backend, std::vector<uint8_t>& seen) {
+  backend.answer_keys_with_esc = true;
+  backend.on_poll = [&backend, &seen] {
+    if (backend.last_poll_kind == PollKind::kKeyboard) seen = MessageLine();
+  };
 }
 
-// What the message line looks like while an error message with this text waits.
+// What the message line looks like while an error message with this text waits; shown under a
+// back end of its own, so that the test's polls, tones and `shown` stay as they were.
 inline std::vector<uint8_t> ErrorMessageLook(std::string_view text, int dx) {
-  std::vector<uint8_t> saved_shown = shown;
-  int saved_waits = key_waits;
-  std::vector<int> saved_tones = tones_hz;
+  FakeBackend own_backend;
+  std::vector<uint8_t> look;
+  Watch(own_backend, look);
   ShowMessage(text, "", "", 1, 4, 10, 220, 620, 27, 0, dx, 4, 15);
-  std::vector<uint8_t> look = shown;
-  shown = saved_shown;
-  key_waits = saved_waits;
-  tones_hz = saved_tones;
   return look;
 }
 
@@ -103,7 +74,9 @@ inline std::vector<std::string> Join(std::initializer_list<std::vector<std::stri
 class LibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    message_watch::Install();
+    message_watch::shown.clear();
+    message_watch::Watch(backend, message_watch::shown);
+    SetScreenMode(ScreenMode::kGraphics);
     LibraryLocation = FileLocation{};
     LibraryStatus = kNoLibrary;
     RecordCount = 0;
@@ -123,5 +96,6 @@ class LibraryTest : public ::testing::Test {
     return DosPath("LIB.BIB");
   }
 
+  FakeBackend backend;
   TempDir dir;
 };

@@ -103,7 +103,7 @@ TEST_F(ReadRecordTest, LinesMissingSinceTheValidationStayEmpty) {
   WriteLibrary(CrLfLines({"Vokabeln Englisch", "(", "Haus", "#"}));
   ReadRecord(path, 2, 7, RecordBuffer, 0, "");
   EXPECT_EQ(Slots(1, 5), (std::vector<std::string>{"(", "Haus", "#", "", ""}));
-  EXPECT_EQ(message_watch::key_waits, 0);
+  EXPECT_EQ(backend.Polls(PollKind::kKeyboard), 0);
 }
 
 }  // namespace

@@ -88,8 +88,8 @@ TEST_F(RecordIndexTest, TooLittleStorageStopsIndexingWithCheck13) {
   EXPECT_EQ(LibraryStatus, kLibraryFaulty);
   EXPECT_EQ(RecordCount, 3);
   EXPECT_EQ(RecordIndex, (std::vector<std::string>{"", "2 6 0", "7 11 0", "12 "}));
-  ASSERT_EQ(message_watch::key_waits, 1);
-  EXPECT_EQ(message_watch::tones_hz, std::vector<int>{450});
+  ASSERT_EQ(backend.Polls(PollKind::kKeyboard), 1);
+  EXPECT_EQ(backend.TonesHz(), std::vector<int>{450});
   EXPECT_TRUE(message_watch::shown ==
               message_watch::ErrorMessageLook(
                   "ERROR: Zu wenig Arbeitsspeicher zum Laden der Bibliothek !", 10));

@@ -93,14 +93,19 @@ class ValidatorTable : public LibraryTest, public ::testing::WithParamInterface<
 TEST_P(ValidatorTable, ReportsTheFirstFault) {
   const ValidatorCase& c = GetParam();
   ValidateLibrary(WriteLibrary(c.file));
+  // The longest message runs past the right edge of the box, up to the edge of the screen.
+  int left_over = 0;
+  for (int y = message_watch::kTop; y <= message_watch::kBottom; ++y)
+    for (int x = message_watch::kRight + 1; x < 640; ++x) left_over += PixelAttribute(x, y) != 0;
+  EXPECT_EQ(left_over, 0) << "pixels of the message stay right of its box";
   std::string message = c.message;
   if (message.empty()) {
     EXPECT_EQ(LibraryStatus, kLibraryValid);
-    EXPECT_EQ(message_watch::key_waits, 0) << "a valid library shows no message";
+    EXPECT_EQ(backend.Polls(PollKind::kKeyboard), 0) << "a valid library shows no message";
   } else {
     EXPECT_EQ(LibraryStatus, kLibraryFaulty);
-    ASSERT_EQ(message_watch::key_waits, 1) << "one message, waiting for a key";
-    EXPECT_EQ(message_watch::tones_hz, std::vector<int>{450});
+    ASSERT_EQ(backend.Polls(PollKind::kKeyboard), 1) << "one message, waiting for a key";
+    EXPECT_EQ(backend.TonesHz(), std::vector<int>{450});
     EXPECT_TRUE(message_watch::shown == message_watch::ErrorMessageLook(message, c.dx))
         << "the message line does not show \"" << message << "\"";
     EXPECT_EQ(message_watch::MessageLine(), std::vector<uint8_t>(message_watch::shown.size(), 0))
@@ -120,7 +125,7 @@ using Validator = LibraryTest;
 TEST_F(Validator, MissingFileAsksToCreateItWithNarrowerCharacters) {
   ValidateLibrary(DosPath("FEHLT.BIB"));
   EXPECT_EQ(LibraryStatus, kLibraryFaulty);
-  ASSERT_EQ(message_watch::key_waits, 1);
+  ASSERT_EQ(backend.Polls(PollKind::kKeyboard), 1);
   EXPECT_TRUE(message_watch::shown ==
               message_watch::ErrorMessageLook(
                   "ERROR: Zuerst die Bibliothek mit 'Bibliothek Editieren' anlegen !", 9));
@@ -133,7 +138,7 @@ TEST_F(Validator, ADirectoryIsNoLibraryFile) {
   std::filesystem::create_directory(dir.File("KURS.BIB"));
   ValidateLibrary(DosPath("KURS.BIB"));
   EXPECT_EQ(LibraryStatus, kLibraryFaulty);
-  ASSERT_EQ(message_watch::key_waits, 1);
+  ASSERT_EQ(backend.Polls(PollKind::kKeyboard), 1);
   EXPECT_TRUE(message_watch::shown ==
               message_watch::ErrorMessageLook(
                   "ERROR: Zuerst die Bibliothek mit 'Bibliothek Editieren' anlegen !", 9));
@@ -166,7 +171,7 @@ TEST_F(Validator, TheSameFaultyFileShowsTheSameMessageAgain) {
   ValidateLibrary(path);
   std::vector<uint8_t> first = message_watch::shown;
   ValidateLibrary(path);
-  EXPECT_EQ(message_watch::key_waits, 2);
+  EXPECT_EQ(backend.Polls(PollKind::kKeyboard), 2);
   EXPECT_TRUE(first == message_watch::shown);
   EXPECT_TRUE(first ==
               message_watch::ErrorMessageLook("ERROR: Keine Frage in Datensatz: 1 gefunden !", 10));

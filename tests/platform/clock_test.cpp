@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "platform/fake_backend.h"
 #include "platform/input.h"
+#include "support/fake_backend.h"
 
 namespace {
 // 2026-12-22T23:59:58 as local seconds since 1970.

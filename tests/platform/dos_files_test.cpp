@@ -164,6 +164,9 @@ TEST(DosFiles, ErrorsTheTrapSees) {
       {"D:\\KURSE\\*.BIB", DosOpenMode::kInput, 64},
       {"D:\\KURSE\\A+B.BIB", DosOpenMode::kOutput, 64},
       {"", DosOpenMode::kInput, 64},
+      {"D:\\KURSE\\\\MATHE.BIB", DosOpenMode::kInput, 76},
+      {"D:\\KURSE\\\\NEU.BIB", DosOpenMode::kOutput, 76},
+      {"D:/KURSE//MATHE.BIB", DosOpenMode::kAppend, 76},
       {"LPT1", DosOpenMode::kInput, 75},
   };
   for (const Case& c : cases) {

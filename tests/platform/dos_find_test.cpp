@@ -124,6 +124,10 @@ TEST(DosFind, ResultsAndTheRecordLayout) {
   EXPECT_EQ(DosFindFirst("D:\\KURSE\\README\\*.*", 16), 3);
   EXPECT_EQ(DosFindFirst("Q:\\*.*", 16), 3);
   EXPECT_EQ(DosFindFirst("E:\\*.*", 16), 3);
+  // An empty name between two separators is a path that is not there, also for a single file.
+  EXPECT_EQ(DosFindFirst("D:\\KURSE\\\\*.*", 16), 3);
+  EXPECT_EQ(DosFindFirst("D:\\KURSE\\\\MATHE.BIB", 0), 3);
+  EXPECT_EQ(DosFindFirst("D:\\\\KURSE\\MATHE.BIB", 0), 3);
 }
 
 TEST(DosFind, TwoRecordsKeepTheirOwnSearch) {

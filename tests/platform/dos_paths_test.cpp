@@ -39,6 +39,10 @@ TEST(DosPaths, ResolveInsideAndAtTheEdgeOfTheDriveRoot) {
       {"D:\\KURSE\\.versteckt", tree.Host("Kurse/.versteckt")},
       {"D:\\KURSE\\neu.bib", tree.Host("Kurse/NEU.BIB")},
       {"D:\\KURSE\\langername.text", tree.Host("Kurse/LANGERNA.TEX")},
+      {"D:\\KURSE\\\\MATHE.BIB", ""},  // an empty name: DOS finds no such path
+      {"D:\\\\KURSE", ""},
+      {"D:\\KURSE\\\\", ""},
+      {"D:\\KURSE\\", tree.Host("Kurse")},
       {"Q:\\IRGENDWAS", ""},
       {"E:\\", ""},  // mapped to a directory that is not there
   };

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/fake_backend.h"
 #include "platform/input.h"
+#include "support/fake_backend.h"
 
 namespace {
 class Keyboard : public ::testing::Test {

@@ -2,9 +2,9 @@
 // functions through INT 33h.
 #include <gtest/gtest.h>
 
-#include "platform/fake_backend.h"
 #include "platform/input.h"
 #include "platform/interrupts.h"
+#include "support/fake_backend.h"
 
 TEST(MouseDriver, ResetHidesAndCentres) {
   FakeBackend backend;

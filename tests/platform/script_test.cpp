@@ -110,6 +110,14 @@ TEST(Script, EveryInputCommandReachesTheProgram) {
   EXPECT_EQ(run.log, expected);
 }
 
+TEST(Script, AClickReleasesOnlyItsOwnButton) {
+  TempDir dir;
+  ProbeRun run = RunProbe(dir, "press 10 10\nclick 20 20 right\n", "");
+  EXPECT_EQ(run.result.exit_status, 3);
+  std::vector<std::string> expected = {"1 mouse 1 10 10", "3 mouse 3 20 20", "5 mouse 1 20 20"};
+  EXPECT_EQ(run.log, expected);
+}
+
 TEST(Script, KeysWaitForTheBufferAndAFlushIsNoPoll) {
   TempDir dir;
   // The first key ends the probe's wait for a key and is flushed; that completes it, and the

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
-#include "platform/fake_backend.h"
+#include "support/fake_backend.h"
 
 namespace {
 class Speaker : public ::testing::Test {

@@ -63,6 +63,18 @@ TEST_F(SettingsFiles, ACommaShiftsEveryLaterEntry) {
   EXPECT_EQ(Settings[20], "");  // line 19; "twenty" is never read
 }
 
+// A field that begins with a double quote runs to the next one, commas and blanks included.
+TEST_F(SettingsFiles, AQuotedEntryKeepsItsCommasAndBlanks) {
+  std::vector<std::string> lines = kDefaults;
+  lines[9] = "  \"C:\\MY ED,IT\\E.EXE \"";
+  lines[10] = "   speech";
+  WriteFile(dir.File("LERNOX.SET"), Lines(lines));
+  LoadSettings();
+  EXPECT_EQ(Settings[setting::EditorPath], "C:\\MY ED,IT\\E.EXE ");
+  EXPECT_EQ(Settings[11], "speech");
+  EXPECT_EQ(Settings[20], "");
+}
+
 TEST_F(SettingsFiles, SavesTwentyTrimmedLinesAndReadsThemBack) {
   for (int i = 1; i <= kSettingsCount; ++i) Settings[i] = kDefaults[static_cast<size_t>(i - 1)];
   Settings[setting::EditorPath] = "  c:\\dos\\edit.com  ";

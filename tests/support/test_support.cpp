@@ -1,30 +1,17 @@
-// Helpers shared by the tests: temporary directories, headless runs and screen dumps.
+// Helpers shared by the tests: whole files, headless runs and screen dumps.
 // They run the program as a child process so that a test sees exactly what a user would.
 #include "support/test_support.h"
 
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 extern char** environ;
-
-TempDir::TempDir() {
-  char pattern[] = "/tmp/lxtest.XXXXXX";
-  const char* made = mkdtemp(pattern);
-  if (made == nullptr) throw std::runtime_error("mkdtemp failed");
-  path = made;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path, ignored);
-}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -36,6 +23,12 @@ std::string ReadFile(const std::string& path) {
   std::ostringstream buffer;
   buffer << in.rdbuf();
   return buffer.str();
+}
+
+void KeepPng(const std::string& png_path, const std::string& name) {
+  if (const char* keep = std::getenv("LX_KEEP_PNG"))
+    std::filesystem::copy_file(png_path, std::string(keep) + "/" + name,
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 RunResult RunHeadless(const std::string& script, const std::vector<std::string>& environment,

@@ -1,5 +1,5 @@
-// Helpers shared by the tests: temporary directories, running the program headless under a script,
-// and reading the screen dumps it writes.
+// Helpers shared by the tests: temporary directories (temp_dir.h), running the program headless
+// under a script, and reading the screen dumps it writes.
 #pragma once
 
 #include <cstdint>
@@ -7,18 +7,14 @@
 #include <utility>
 #include <vector>
 
-// A fresh directory under /tmp, removed with everything in it when the object goes.
-struct TempDir {
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string path;
-  std::string File(const std::string& name) const { return path + "/" + name; }
-};
+#include "support/temp_dir.h"
 
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+
+// Copies a screenshot to the folder that LX_KEEP_PNG names, as `name`, for a person to look at;
+// without LX_KEEP_PNG it does nothing.
+void KeepPng(const std::string& png_path, const std::string& name);
 
 struct RunResult {
   int exit_status = -1;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "fake_backend.h"
+#include "support/fake_backend.h"
 #include "ui/ui.h"
 
 namespace {
@@ -91,15 +91,15 @@ TEST_F(EditLineTest, KeysTakenRefusedAndCutByEachInstance) {
   };
   for (const Case& c : cases) {
     EditLine field = NewEditLine(c.kind, 100, 50, c.initial);
-    size_t tones_before = backend.Tones().size();
+    size_t tones_before = backend.sounds.size();
     for (const std::string& key : c.keys) EditLineStep(field, key);
     EXPECT_EQ(field.text, c.text) << c.name;
     EXPECT_EQ(field.previous, c.text) << c.name;
     EXPECT_FALSE(field.justErased) << c.name;
-    ASSERT_EQ(backend.Tones().size() - tones_before, c.tones) << c.name;
-    for (size_t i = tones_before; i < backend.Tones().size(); ++i) {
-      EXPECT_EQ(backend.Tones()[i].freq_hz, 400);
-      EXPECT_NEAR(backend.Tones()[i].duration_ms, kTickMs, 0.01);
+    ASSERT_EQ(backend.sounds.size() - tones_before, c.tones) << c.name;
+    for (size_t i = tones_before; i < backend.sounds.size(); ++i) {
+      EXPECT_EQ(backend.sounds[i].freq_hz, 400);
+      EXPECT_NEAR(backend.sounds[i].duration_ms, kTickMs, 0.01);
     }
   }
 }
@@ -182,6 +182,30 @@ TEST_F(EditLineTest, FullSearchFieldKeepsItsCursorUntilRemoved) {
   EditLineRemoveCursor(field);
   EXPECT_TRUE(CellBlank(field, 16));
   EXPECT_TRUE(CellShows(field, 15, '5'));
+}
+
+TEST_F(EditLineTest, SearchFieldStartsWithItsTextAndTheCursorOnAClearedWidth) {
+  EditLine field = NewEditLine(EditLineKind::kSearchTerm, 0, 0, "ab");
+  PaintField(field);
+  int x = field.x;
+  int y = field.y;
+  DrawFontText("old search term", x, y, 9, 0, 12);
+  const int right = field.x + 9 * 15 + 9;
+  DrawPoint(right + 1, field.y + 5, 12);
+  DrawPoint(field.x + 4, field.y + 13, 12);
+  EditLineStart(field);
+  EXPECT_TRUE(CellShows(field, 1, 'a'));
+  EXPECT_TRUE(CellShows(field, 2, 'b'));
+  EXPECT_TRUE(CellShows(field, 3, 254));
+  for (int cell = 4; cell <= 16; ++cell) EXPECT_TRUE(CellBlank(field, cell)) << cell;
+  EXPECT_EQ(PixelAttribute(right, field.y + 5), field.fieldColour);
+  EXPECT_EQ(PixelAttribute(right + 1, field.y + 5), 12);     // beyond the width
+  EXPECT_EQ(PixelAttribute(field.x + 4, field.y + 13), 12);  // below the cleared rows
+
+  EditLine empty = NewEditLine(EditLineKind::kSearchTerm, 0, 0, "");
+  const VgaPlanes before = VideoPlanes();
+  EditLineStart(empty);
+  EXPECT_TRUE(VideoPlanes() == before);
 }
 
 TEST_F(EditLineTest, BackspaceInAnEmptyFieldChangesNothing) {

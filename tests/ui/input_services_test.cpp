@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "fake_backend.h"
+#include "support/fake_backend.h"
 #include "support/test_support.h"
 #include "ui/ui.h"
 

@@ -2,7 +2,7 @@
 // shadow, plate and groove, the tone only for a box that goes away, and the waits.
 #include <gtest/gtest.h>
 
-#include "fake_backend.h"
+#include "support/fake_backend.h"
 #include "ui/ui.h"
 
 namespace {
@@ -32,7 +32,7 @@ TEST_F(MessageBox, PutsTheScreenBackBitForBit) {
 
 TEST_F(MessageBox, KeptBoxShowsShadowPlateGrooveAndLines) {
   ShowMessage("AB", "", "C", 1, 0, 10, 200, 620, 60, 1, 10, 4, 15);
-  EXPECT_TRUE(backend.Tones().empty());
+  EXPECT_TRUE(backend.sounds.empty());
   EXPECT_EQ(PixelAttribute(10, 230), 15);  // plate, raised
   EXPECT_EQ(PixelAttribute(630, 230), 8);
   EXPECT_EQ(PixelAttribute(631, 230), 0);  // shadow: black inside, dark grey outside
@@ -60,11 +60,11 @@ TEST_F(MessageBox, KeptBoxShowsShadowPlateGrooveAndLines) {
 
 TEST_F(MessageBox, ToneSoundsBeforeABoxThatGoesAway) {
   ShowMessage("ERROR: X", "", "", 1, 0, 10, 220, 620, 27, 0, 10, 4, 15);
-  ASSERT_EQ(backend.Tones().size(), 1u);
-  EXPECT_EQ(backend.Tones()[0].freq_hz, 450);
-  EXPECT_NEAR(backend.Tones()[0].duration_ms, 2 * kTickMs, 0.01);
+  ASSERT_EQ(backend.sounds.size(), 1u);
+  EXPECT_EQ(backend.sounds[0].freq_hz, 450);
+  EXPECT_NEAR(backend.sounds[0].duration_ms, 2 * kTickMs, 0.01);
   ShowMessage("INFO: X", "", "", 0, 0, 10, 220, 620, 27, 0, 10, 1, 14);
-  EXPECT_EQ(backend.Tones().size(), 1u);
+  EXPECT_EQ(backend.sounds.size(), 1u);
 }
 
 TEST_F(MessageBox, WaitsForTheirTimeOrAKeyOrAClick) {

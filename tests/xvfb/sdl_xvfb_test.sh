@@ -4,8 +4,10 @@
 # shots of the same input pixel for pixel at scale 1; while an external program runs the window
 # shows the text screen and takes a close, which ends the probe afterwards; SIGTERM and SIGINT end
 # it with status 0.
+# "fullscreen": under a window manager Alt+Enter makes the window cover the screen with the picture
+# at twice its size, centred on black; Alt+Enter again gives back the 640x480 window.
 # "audio": the probe's 440 Hz tone through SDL's disk audio driver, frequency checked from samples.
-# Usage: sdl_xvfb_test.sh window PROBE X_HELPER | audio PROBE
+# Usage: sdl_xvfb_test.sh window PROBE X_HELPER | fullscreen PROBE | audio PROBE
 set -u
 mode=$1
 probe=$2
@@ -15,10 +17,12 @@ LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTION
 export LSAN_OPTIONS
 work=$(mktemp -d)
 xvfb_pid=""
+wm_pid=""
 probe_pid=""
 
 cleanup() {
   [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -29,8 +33,10 @@ fail() {
   exit 1
 }
 
+# Starts a server of its own (the screen size defaults to 1024x768) and sets DISPLAY.
 start_xvfb() {
-  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -noreset -screen 0 "${1:-1024x768}x24" -nolisten tcp \
+    3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   tries=0
   while [ ! -s "$work/display" ]; do
@@ -42,17 +48,48 @@ start_xvfb() {
   export DISPLAY
 }
 
-# Starts the probe in its window at scale 1 and sets window, window_x, window_y.
+# Starts a window manager on the display and waits until it has taken the screen.
+start_window_manager() {
+  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  tries=0
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    tries=$((tries + 1))
+    [ $tries -gt 100 ] && fail "the window manager did not start: $(cat "$work/wm.log")"
+    sleep 0.05
+  done
+}
+
+# Sets window_x, window_y (on the screen), window_width and window_height. Unlike xdotool,
+# xwininfo gives the right position when a window manager has put a frame around the window.
+window_geometry() {
+  eval "$(xwininfo -id "$window" | awk -F: '
+    /Absolute upper-left X/ { print "window_x=" $2 }
+    /Absolute upper-left Y/ { print "window_y=" $2 }
+    /Width/ { print "window_width=" $2 } /Height/ { print "window_height=" $2 }' | tr -d ' ')"
+}
+
+# Waits until the window has the size WxH (up to 5 s).
+expect_window_size() {
+  tries=0
+  while :; do
+    window_geometry
+    [ "${window_width}x${window_height}" = "$1" ] && return 0
+    tries=$((tries + 1))
+    [ $tries -gt 50 ] && fail "$2: window is ${window_width}x${window_height}, not $1"
+    sleep 0.1
+  done
+}
+
+# Starts the probe in its window at scale 1 and sets window and its geometry.
 start_probe() {
   LX_SCALE=1 "$probe" "$@" >"$work/probe.log" 2>&1 &
   probe_pid=$!
   window=$(xdotool search --sync --onlyvisible --name '^LERNOX-PRO$' | head -n 1)
   [ -n "$window" ] || fail "no window"
-  eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^/window_/')"
-  [ "$window_WIDTH" = 640 ] && [ "$window_HEIGHT" = 480 ] ||
-    fail "window is ${window_WIDTH}x${window_HEIGHT}, not 640x480"
-  window_x=$window_X
-  window_y=$window_Y
+  window_geometry
+  [ "${window_width}x${window_height}" = 640x480 ] ||
+    fail "window is ${window_width}x${window_height}, not 640x480"
   xdotool windowfocus --sync "$window"
 }
 
@@ -80,9 +117,9 @@ differing_pixels() {
     END { n = 0; for (p in seen) n++; print n }'
 }
 
-# The R,G,B of one pixel of a raw 640-wide RGB file.
+# The R,G,B of one pixel of a raw RGB file 640 (or the given width) wide. Arguments: file, x, y.
 pixel_at() {
-  od -An -v -tu1 -j $((($3 * 640 + $2) * 3)) -N 3 "$1" | tr -s ' ' | sed 's/^ //;s/ /,/g'
+  od -An -v -tu1 -j $((($3 * ${4:-640} + $2) * 3)) -N 3 "$1" | tr -s ' ' | sed 's/^ //;s/ /,/g'
 }
 
 # Takes screenshots of the window until the region matches the headless shot (up to 5 s).
@@ -176,6 +213,70 @@ EOF
   echo "PASS: window equals the headless shots; Esc, close, SIGTERM and SIGINT end with status 0"
 }
 
+# Takes screenshots of the window until the region, scaled down by the factor, equals the raw
+# 640x480 RGB file (up to 5 s). Arguments: raw file, region, factor, name.
+expect_scaled_window_equals() {
+  tries=0
+  while :; do
+    xwd -id "$window" -silent >"$work/window.xwd"
+    convert "$work/window.xwd" -crop "$2" +repage -sample "$((100 / $3))%" rgb:"$work/scaled.rgb"
+    cmp -s "$1" "$work/scaled.rgb" && return 0
+    tries=$((tries + 1))
+    if [ $tries -gt 50 ]; then
+      cp "$work/window.xwd" "/tmp/sdl_xvfb_$4.xwd"
+      fail "$4: the window's picture is not the windowed one scaled by $3 (/tmp/sdl_xvfb_$4.xwd)"
+    fi
+    sleep 0.1
+  done
+}
+
+fullscreen_test() {
+  command -v openbox >/dev/null || { echo "SKIP: no window manager (openbox)"; exit 77; }
+  # 1600x1000 holds the picture twice over (1280x960) with bars of 160 at the sides, 20 above.
+  start_xvfb 1600x1000
+  start_window_manager
+  start_probe
+  xdotool windowactivate --sync "$window"
+  # The pointer goes to the same picture position (600,440) in both states, so both screenshots
+  # show it in the same place.
+  xdotool mousemove --sync $((window_x + 600)) $((window_y + 440))
+  tries=0
+  while :; do
+    xwd -id "$window" -silent >"$work/window.xwd"
+    raw_rgb "$work/window.xwd" "$work/window.rgb"
+    [ "$(pixel_at "$work/window.rgb" 5 5),$(pixel_at "$work/window.rgb" 600 440)" = \
+      "24,49,162,0,0,0" ] && break
+    tries=$((tries + 1))
+    [ $tries -gt 50 ] && fail "the probe's picture with the pointer at 600,440 did not appear"
+    sleep 0.1
+  done
+  cp "$work/window.rgb" "$work/windowed.rgb"
+
+  xdotool key alt+Return
+  expect_window_size 1600x1000 "Alt+Enter"
+  [ "$window_x,$window_y" = "0,0" ] || fail "fullscreen window at $window_x,$window_y, not 0,0"
+  xdotool mousemove --sync $((160 + 2 * 600)) $((20 + 2 * 440))
+  expect_scaled_window_equals "$work/windowed.rgb" 1280x960+160+20 2 fullscreen
+  raw_rgb "$work/window.xwd" "$work/full.rgb"
+  # The picture's white frame is two pixels wide at its corner, inside it the blue; around it black.
+  [ "$(pixel_at "$work/full.rgb" 161 21 1600)" = "255,255,255" ] ||
+    fail "picture corner not at 160,20 scaled by 2"
+  [ "$(pixel_at "$work/full.rgb" 162 22 1600)" = "24,49,162" ] ||
+    fail "picture not scaled by 2 at its corner"
+  for bar in 159,20 160,19 1440,500 800,980 0,0 1599,999; do
+    colour=$(pixel_at "$work/full.rgb" "${bar%,*}" "${bar#*,}" 1600)
+    [ "$colour" = "0,0,0" ] || fail "letterbox pixel $bar is $colour, not black"
+  done
+
+  xdotool key alt+Return
+  expect_window_size 640x480 "Alt+Enter again"
+  xdotool mousemove --sync $((window_x + 600)) $((window_y + 440))
+  expect_scaled_window_equals "$work/windowed.rgb" 640x480+0+0 1 windowed
+  xdotool key Escape
+  expect_exit "Esc"
+  echo "PASS: Alt+Enter fills the screen with the picture scaled by 2 on black, then gives 640x480"
+}
+
 audio_test() {
   start_xvfb
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/tone.raw LX_SCALE=1 "$probe" tone \
@@ -198,6 +299,7 @@ audio_test() {
 
 case $mode in
   window) window_test ;;
+  fullscreen) fullscreen_test ;;
   audio) audio_test ;;
   *) fail "unknown mode $mode" ;;
 esac

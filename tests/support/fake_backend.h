@@ -1,0 +1,94 @@
+// A back end inside the test process: a clock the test controls, polls counted by kind, every
+// sound recorded, input scheduled at a clock time, a hook at every poll and Esc for every key read.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/input.h"
+#include "platform/speaker.h"
+
+struct FakeSound {
+  int64_t start_ms;
+  double freq_hz, duration_ms;
+};
+
+// While one lives it is g_backend; it starts with an empty keyboard, the pointer at (0, 0) with no
+// button and a quiet speaker, and puts the previous back end back when it goes (they nest).
+// A poll moves the clock 1 ms; a timed wait jumps on to its deadline or to the next scheduled
+// action, whichever comes first, so that waits cost no real time and never pass their input.
+struct FakeBackend {
+  int64_t now_ms = 0;
+  int64_t start_local_seconds = 0;
+  std::vector<int64_t> deadlines;  // of every poll, INT64_MAX for none
+  std::vector<FakeSound> sounds;
+  PollKind last_poll_kind = PollKind::kTimedWait;
+  std::function<void()> on_poll;  // runs after the clock moved and the due actions ran
+  // Every keyboard poll delivers Esc, so that whatever waits for a key (a message box) ends.
+  bool answer_keys_with_esc = false;
+
+  FakeBackend() : saved_backend_(g_backend), saved_active_(active_) {
+    active_ = this;
+    g_backend = Backend{
+        [] { return active_->now_ms; },
+        [] { return active_->start_local_seconds; },
+        [](PollKind kind, int64_t deadline_ms) { active_->Poll(kind, deadline_ms); },
+        [](int64_t start_ms, double freq_hz, double duration_ms) {
+          active_->sounds.push_back(FakeSound{start_ms, freq_hz, duration_ms});
+        },
+        [] {},
+        [] {},
+    };
+    KeyboardFlush();
+    HostMouse(0, 0, 0);
+    SpeakerReset();
+  }
+  ~FakeBackend() {
+    g_backend = saved_backend_;
+    active_ = saved_active_;
+  }
+  FakeBackend(const FakeBackend&) = delete;
+  FakeBackend& operator=(const FakeBackend&) = delete;
+
+  // Runs `action` at the first poll at or after at_ms on the clock.
+  void At(int64_t at_ms, std::function<void()> action) {
+    actions_.emplace(at_ms, std::move(action));
+  }
+  int Polls(PollKind kind) const { return polls_[static_cast<int>(kind)]; }
+  // The pitches of the sounds that were not silence, in order.
+  std::vector<int> TonesHz() const {
+    std::vector<int> pitches;
+    for (const FakeSound& sound : sounds)
+      if (sound.freq_hz != 0) pitches.push_back(static_cast<int>(sound.freq_hz));
+    return pitches;
+  }
+
+ private:
+  void Poll(PollKind kind, int64_t deadline_ms) {
+    ++polls_[static_cast<int>(kind)];
+    last_poll_kind = kind;
+    deadlines.push_back(deadline_ms);
+    ++now_ms;
+    int64_t next_action_ms = actions_.empty() ? INT64_MAX : actions_.begin()->first;
+    if (deadline_ms != INT64_MAX && now_ms < deadline_ms)
+      now_ms = std::min(deadline_ms, std::max(now_ms, next_action_ms));
+    while (!actions_.empty() && actions_.begin()->first <= now_ms) {
+      auto action = std::move(actions_.begin()->second);
+      actions_.erase(actions_.begin());
+      action();
+    }
+    if (on_poll) on_poll();
+    if (answer_keys_with_esc && kind == PollKind::kKeyboard) HostKey(27);
+  }
+
+  int polls_[3] = {0, 0, 0};  // by PollKind
+  std::multimap<int64_t, std::function<void()>> actions_;
+  Backend saved_backend_;
+  FakeBackend* saved_active_;
+  static inline FakeBackend* active_ = nullptr;
+};
