@@ -1,6 +1,7 @@
 // The main menu through headless scripts: loading a faulty and a valid library with the panel
 // values, the sample libraries, the buttons' switches and hit areas, and the editor setting.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -82,6 +83,27 @@ TEST(MainMenu, ChosenLibraryOnTheCurrentDriveKeepsItsUpperCaseLetter) {
   EXPECT_EQ(PanelLine(panel, 2).substr(0, 10), "Pfad    :\\");
   EXPECT_GT(PanelLine(panel, 2).size(), 10u) << "the working directory, not the root";
   EXPECT_EQ(PanelLine(panel, 4), "Fragen  :1");
+}
+
+// A library that is there but cannot be read is no fault the user can mend from the menu: the
+// program stops with the fatal report. A file without read permission is such a library; the
+// superuser may read any file, so for it the library names a file whose reads fail.
+TEST(MainMenu, UnreadableLibraryEndsInTheFatalReport) {
+  DialogRun run;
+  const std::string library = run.drive_d.File("MEM.BIB");
+  if (geteuid() == 0) {
+    std::filesystem::create_symlink("/proc/self/mem", library);
+  } else {
+    Touch(library, "Frage\r\n(\r\nq\r\n#\r\na\r\n)\r\n");
+    std::filesystem::permissions(library, std::filesystem::perms::none);
+  }
+  std::string script = std::string(kLoad) + kDriveD + ClickRow(1) + "press 250 263\nwait 2\n" +
+                       "text " + run.shots.File("fatal.txt") + "\nkey x\n";
+  RunResult result = run.Start(script);
+  EXPECT_EQ(result.exit_status, 1) << result.stderr_text;
+  EXPECT_NE(result.stderr_text.find("Laufzeitfehler"), std::string::npos) << result.stderr_text;
+  EXPECT_NE(result.stderr_text.find("d:\\MEM.BIB"), std::string::npos) << result.stderr_text;
+  EXPECT_EQ(ReadFile(run.shots.File("fatal.txt")).substr(0, 14), "Laufzeitfehler");
 }
 
 struct QuietClick {

@@ -30,6 +30,15 @@ TEST_F(MessageBox, PutsTheScreenBackBitForBit) {
   }
 }
 
+TEST_F(MessageBox, TextLongerThanItsBoxLeavesNothingBehind) {
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) DrawPoint(x, y, Background(x, y));
+  const VgaPlanes before = VideoPlanes();
+  ShowMessage(" Dateinamen haben 8 Zeichen + (.BIBvon LERNOX) !", "zweite Zeile", "dritte Zeile", 1,
+              1, 120, 170, 460, 27, 0, 10, 4, 15);
+  EXPECT_TRUE(VideoPlanes() == before);
+}
+
 TEST_F(MessageBox, KeptBoxShowsShadowPlateGrooveAndLines) {
   ShowMessage("AB", "", "C", 1, 0, 10, 200, 620, 60, 1, 10, 4, 15);
   EXPECT_TRUE(backend.sounds.empty());
