@@ -282,14 +282,19 @@ TEST(StagedInstallation, HoldsTheProgramFontAndDefaultFiles) {
   const std::vector<std::string> defaults = {"1",   "",      "EIN",   "GESICHT", "GESICHT",
                                              "EIN", "DAUER", "DAUER", "AUS"};
   for (size_t i = 0; i < defaults.size(); ++i) EXPECT_EQ(lines[i], defaults[i]) << "line " << i + 1;
-  // The editor as a DOS path on drive C:, the host's root.
-  ASSERT_FALSE(lines[9].empty());
+  for (size_t i = 10; i < 20; ++i) EXPECT_EQ(lines[i], "") << "line " << i + 1;
+  // The editor as a DOS path on drive C:, the host's root; empty on a machine without one.
+  bool has_editor = false;
+  for (const char* candidate :
+       {"/usr/bin/editor", "/usr/bin/nano", "/bin/nano", "/usr/bin/vi", "/bin/vi"})
+    has_editor = has_editor || std::filesystem::exists(candidate);
+  ASSERT_EQ(lines[9].empty(), !has_editor);
+  if (!has_editor) return;
   EXPECT_EQ(lines[9].rfind("C:\\", 0), 0u);
   std::string host = lines[9].substr(2);
   for (char& c : host)
     if (c == '\\') c = '/';
   EXPECT_TRUE(std::filesystem::exists(host)) << host;
-  for (size_t i = 10; i < 20; ++i) EXPECT_EQ(lines[i], "") << "line " << i + 1;
 }
 
 }  // namespace
