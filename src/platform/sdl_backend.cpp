@@ -300,8 +300,7 @@ void SdlPoll(PollKind kind, int64_t deadline_ms) {
   int64_t wake_ms = std::min(now_ms + kIdleSleepMs, deadline_ms);
   if (FrameWanted()) wake_ms = std::min(wake_ms, static_cast<int64_t>(g_window.next_frame_ms + 1));
   if (wake_ms <= now_ms) return;
-  // Without an event to fill, the wait leaves what arrives in the queue for PumpEvents.
-  if (SDL_WaitEventTimeout(nullptr, static_cast<int>(wake_ms - now_ms)) != 0) PumpEvents(true);
+  if (SdlWaitForEvent(g_window.window, static_cast<int>(wake_ms - now_ms))) PumpEvents(true);
   PresentIfDue();
 }
 
@@ -359,6 +358,7 @@ bool OpenSdlBackend() {
     SDL_Quit();
     return false;
   }
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) SdlTolerateVanishedWindows();
 
   int scale = WindowScale();
   g_window.window =

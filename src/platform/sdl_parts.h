@@ -1,6 +1,6 @@
 // The pieces of the SDL2 back end that its files share: input translation with the pointer overlay
-// (sdl_input.cpp) and the square-wave speaker (sdl_audio.cpp), used by the window
-// (sdl_backend.cpp).
+// (sdl_input.cpp), the square-wave speaker (sdl_audio.cpp) and the X11 specifics
+// (sdl_x11.cpp), used by the window (sdl_backend.cpp).
 #pragma once
 
 #include <SDL.h>
@@ -28,3 +28,10 @@ void SdlAudioQueue(int64_t now_ms, int64_t start_ms, double freq_hz, double dura
 void SdlAudioIdle();
 // Lets what is queued for a foreground tone finish (briefly), then closes the device.
 void SdlAudioClose();
+
+// Under X11: keeps errors for windows that are already gone, which arrive asynchronously, from
+// ending the process. Called after SDL's video is up; stays until SDL_Quit.
+void SdlTolerateVanishedWindows();
+// Sleeps until an event for the window arrives (true) or timeout_ms pass (false); what arrives is
+// left for SDL_PollEvent.
+bool SdlWaitForEvent(SDL_Window* window, int timeout_ms);
