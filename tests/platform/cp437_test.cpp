@@ -1,7 +1,7 @@
 // The compile-time and run-time code page 437 conversions.
-#include <gtest/gtest.h>
-
 #include "platform/cp437.h"
+
+#include <gtest/gtest.h>
 
 TEST(Cp437, LiteralBecomesCodePageBytes) {
   constexpr std::string_view text = "Möglichkeit äöüÄÖÜßé ─"_cp;
