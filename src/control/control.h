@@ -10,6 +10,8 @@ extern std::string InstallDir;
 
 // Appends one line (and CR LF) to InstallDir + "LERNOX.LOG", creating the file when it is missing.
 void AppendLogLine(std::string_view line);
+// The rule that opens a run's block in the run log and closes it at the end.
+inline constexpr std::string_view kLogRule = "========================================";
 
 // The start-up sequence: finds the installation directory, loads the font, the settings and the
 // switches, writes the start lines of the run log and brings up the graphics screen.

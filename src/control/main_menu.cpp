@@ -36,10 +36,11 @@ void DrawTriplePlate(int x, int y, int w, int h) {
   DrawFrame(x + 7, y + 7, w - 14, h - 14, 7, 1, 1);
 }
 
-void DrawPanelLocation(const FileLocation& location) {
-  DrawPanelText(std::string("Laufwerk:") + location.drive_letter, 30, 360);
-  DrawPanelText(std::string("Pfad    :") + location.directory_path, 30, 380);
-  DrawPanelText(std::string("Datei   :") + location.file_name, 30, 400);
+void DrawPanelLocation(std::string_view drive_letter, std::string_view directory_path,
+                       std::string_view file_name) {
+  DrawPanelText("Laufwerk:" + std::string(drive_letter), 30, 360);
+  DrawPanelText("Pfad    :" + std::string(directory_path), 30, 380);
+  DrawPanelText("Datei   :" + std::string(file_name), 30, 400);
 }
 
 MenuOutcome LoadLibrary() {
@@ -147,9 +148,7 @@ void DrawMainMenu(std::string_view drive_letter, std::string_view directory_path
     DrawFrame(kMenuX + 11, kMenuY + 27 + 20 * k, kMenuW - 22, 0, 7, 0, 1);
   }
   DrawTriplePlate(kPanelX, kPanelY, kPanelW, kPanelH);
-  DrawPanelText(std::string("Laufwerk:") + std::string(drive_letter), 30, 360);
-  DrawPanelText(std::string("Pfad    :") + std::string(directory_path), 30, 380);
-  DrawPanelText(std::string("Datei   :") + std::string(file_name), 30, 400);
+  DrawPanelLocation(drive_letter, directory_path, file_name);
   std::string questions = "Fragen  :";
   if (record_count != 0) questions += std::to_string(record_count);
   DrawPanelText(questions, 30, 420);
@@ -169,7 +168,8 @@ void RecheckLibrary() {
   FillRectangle(111, 378, 629, 393, 7);
   FillRectangle(111, 399, 629, 413, 7);
   FillRectangle(111, 419, 629, 434, 7);
-  DrawPanelLocation(LibraryLocation);
+  DrawPanelLocation(LibraryLocation.drive_letter, LibraryLocation.directory_path,
+                    LibraryLocation.file_name);
   if (LibraryStatus == kLibraryFaulty)
     DrawPanelText("Fragen  :Bibliothek mit Fehlern", 30, 420);
   else

@@ -18,7 +18,7 @@ void WriteEndLines() {
   const std::string time = ClockTime();
   AppendLogLine("Ende der Sitzung am: " + date);
   AppendLogLine("Ende der Sitzung um: " + time);
-  AppendLogLine("========================================");
+  AppendLogLine(kLogRule);
 }
 
 void SayGoodbye() {

@@ -12,7 +12,6 @@ std::string InstallDir;
 
 namespace {
 
-constexpr std::string_view kLogRule = "========================================"_cp;
 constexpr char kBoxLine = "─"_cp[0];
 
 // The lines that screens A and B share below their first two; screen C shows the first one.

@@ -3,16 +3,6 @@
 #include "files/files.h"
 #include "platform/platform.h"
 
-namespace {
-
-constexpr size_t kFindRecordBytes = 43;
-constexpr size_t kAttributeOffset = 21;
-constexpr size_t kNameOffset = 30;
-constexpr char kDirectoryOpen = "◄"_cp[0];
-constexpr char kDirectoryClose = "►"_cp[0];
-
-}  // namespace
-
 int ListDirectory(std::string_view pattern, uint16_t attribute_mask, DirectoryListing& names) {
   std::array<uint8_t, kFindRecordBytes> find_record{};
   DosSetDiskTransferArea(find_record.data());
@@ -20,11 +10,11 @@ int ListDirectory(std::string_view pattern, uint16_t attribute_mask, DirectoryLi
   int count = 0;
   int result = DosFindFirst(pattern, attribute_mask);
   while (result == 0 && count < upper_bound) {
-    size_t end = kNameOffset;
+    size_t end = kFindNameOffset;
     while (end < kFindRecordBytes && find_record[end] != 0) ++end;
-    std::string name(reinterpret_cast<const char*>(find_record.data()) + kNameOffset,
-                     end - kNameOffset);
-    if ((find_record[kAttributeOffset] & kDirectoryAttribute) != 0)
+    std::string name(reinterpret_cast<const char*>(find_record.data()) + kFindNameOffset,
+                     end - kFindNameOffset);
+    if ((find_record[kFindAttributeOffset] & kDirectoryAttribute) != 0)
       name = kDirectoryOpen + name + kDirectoryClose;
     names[static_cast<size_t>(++count)] = name;
     result = DosFindNext();

@@ -18,10 +18,6 @@ const std::array<DriveButton, 9> kDriveButtons = {{
 
 namespace {
 
-// The name field of the dialog, cleared whenever the choice goes.
-constexpr int kNameFieldX1 = 397, kNameFieldY1 = 275, kNameFieldX2 = 480, kNameFieldY2 = 288;
-constexpr int kNameFieldColour = 3;
-
 bool SameLetterEitherCase(std::string_view drive_letter, std::string_view lower_letter) {
   if (drive_letter.size() != 1) return false;
   char upper = static_cast<char>(lower_letter[0] - 'a' + 'A');

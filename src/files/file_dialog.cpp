@@ -15,10 +15,6 @@ constexpr int kListColour = 7;
 constexpr int kRowsPerPage = 8;
 constexpr int kRowTextX = 110;
 constexpr int kFileColour = 14, kDirectoryColour = 8, kChosenColour = 1;
-constexpr int kNameFieldX1 = 397, kNameFieldY1 = 275, kNameFieldX2 = 480, kNameFieldY2 = 288;
-constexpr int kNameFieldColour = 3;
-constexpr int kNameTextX = 400, kNameTextY = 278;
-constexpr int kNameLabelX = 313;
 
 struct Area {
   int x1, x2, y1, y2;
@@ -36,7 +32,6 @@ const std::string kCursorDown("\0P", 2);
 constexpr std::string_view kEnter = "\r";
 constexpr std::string_view kThisDirectory = "◄.►"_cp;
 constexpr std::string_view kParentDirectory = "◄..►"_cp;
-constexpr char kDirectoryOpen = "◄"_cp[0];
 constexpr std::string_view kPageBackCaption = "▲"_cp;
 constexpr std::string_view kPageOnCaption = "▼"_cp;
 constexpr std::string_view kEscape = "\x1b";
@@ -204,9 +199,8 @@ void MoveDirectory(DialogState& state, std::string& file_name, std::string& dire
   state.reload_request = true;
 }
 
-void RunEventLoop(DialogState& state, std::string& full_path, std::string& file_name,
-                  std::string& drive_letter, std::string& directory_path, int& chosen_row,
-                  const std::array<std::string, 4>& entry_strings, int entry_chosen_row) {
+void RunEventLoop(DialogState& state, std::string& file_name, std::string& drive_letter,
+                  std::string& directory_path, int& chosen_row) {
   int mouse_x = 0, mouse_y = 0, button = 0;
   while (!state.ok_pressed && !state.cancel_pressed && !state.reload_request) {
     MouseStatus(mouse_x, mouse_y, button);
@@ -234,11 +228,6 @@ void RunEventLoop(DialogState& state, std::string& full_path, std::string& file_
     }
     if (clicked(kCancelArea) || key == kEscape) {
       MouseHide();
-      drive_letter = entry_strings[0];
-      directory_path = entry_strings[1];
-      file_name = entry_strings[2];
-      full_path = entry_strings[3];
-      chosen_row = entry_chosen_row;
       DrawPanelButton("ABBRUCH", 216, 277, 0, 0);
       state.cancel_pressed = true;
       MouseShow();
@@ -304,27 +293,24 @@ void RunFileDialog(int /*x*/, int /*y*/, int /*w*/, int /*h*/, std::string& full
   else
     directory_path = GetCurrentDirectory(DriveNumberOf(drive_letter));
   FileFilter = "*.*";
-  state->new_name = false;
 
   while (!state->ok_pressed && !state->cancel_pressed) {
     ReadListing(*state, drive_letter, directory_path, file_name, chosen_row);
     state->reload_request = false;
     FlushKeyboard();
-    RunEventLoop(*state, full_path, file_name, drive_letter, directory_path, chosen_row,
-                 entry_strings, entry_chosen_row);
+    RunEventLoop(*state, file_name, drive_letter, directory_path, chosen_row);
   }
 
   ok_flag = state->ok_pressed && !state->cancel_pressed ? 1 : 0;
-  if (ok_flag == 1 && file_name.empty()) {
-    // OK without a chosen file keeps the library the caller has, as ABBRUCH does.
+  if (ok_flag == 0 || file_name.empty()) {
+    // ABBRUCH, and OK without a chosen file, keep the library the caller has.
     drive_letter = entry_strings[0];
     directory_path = entry_strings[1];
     file_name = entry_strings[2];
     full_path = entry_strings[3];
     chosen_row = entry_chosen_row;
     ok_flag = 0;
-  }
-  if (ok_flag == 1) {
+  } else {
     full_path = drive_letter + ":\\";
     if (!directory_path.empty()) full_path += directory_path + "\\";
     full_path += file_name;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"
+
 // ---- Drive chooser ----
 
 // One drive button: its caption, where DrawButton puts it, the screen area a click hits, the
@@ -51,8 +53,9 @@ bool ClickDriveChooser(int x, int y, std::string& directory_path, bool& reload_r
 // everything behind the count stay empty. Directories are framed as ◄NAME►.
 inline constexpr int kDirectoryListingSize = 512;
 using DirectoryListing = std::array<std::string, kDirectoryListingSize + 1>;
-// The directory attribute of the find record.
-inline constexpr uint16_t kDirectoryAttribute = 16;
+// The characters that frame a directory's name in the listing.
+inline constexpr char kDirectoryOpen = "◄"_cp[0];
+inline constexpr char kDirectoryClose = "►"_cp[0];
 
 // Fills names from index 1 with the entries that match pattern and attribute_mask, at most
 // names' upper bound of them, and returns how many it stored.
@@ -71,6 +74,12 @@ void DrawFilterButtons(std::string_view filter, int fill);
 bool SelectFilter(int x, int y, bool& reload_request);
 
 // ---- File dialog ----
+
+// The name field: its box, where its text starts and where its label "Dateiname:" starts.
+inline constexpr int kNameFieldX1 = 397, kNameFieldY1 = 275, kNameFieldX2 = 480, kNameFieldY2 = 288;
+inline constexpr int kNameFieldColour = 3;
+inline constexpr int kNameTextX = 400, kNameTextY = 278;
+inline constexpr int kNameLabelX = 313;
 
 // Draws the dialog window with its panels, buttons, labels and the drive chooser; an empty
 // drive_letter first becomes the current drive.

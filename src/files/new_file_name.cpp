@@ -6,10 +6,7 @@
 
 namespace {
 
-constexpr int kNameTextX = 400, kNameTextY = 278;
-constexpr int kNameLabelX = 313;
 constexpr size_t kMaxNameLength = 8;
-constexpr int kNameFieldColour = 3;
 
 bool AllowedInName(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||

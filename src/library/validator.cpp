@@ -1,4 +1,4 @@
-// ValidateLibrary: the checks of a library file in up to five passes over it; the first fault is
+// ValidateLibrary: the checks of a library file in up to four passes over it; the first fault is
 // reported on the message line and leaves the library faulty.
 #include <string>
 
@@ -112,8 +112,8 @@ void ValidateLibrary(std::string_view full_path) {
     ReportFault("ERROR: Globale Frage ist nicht in der ersten Zeile !"_cp, 10);
     return;
   }
-  std::string first_line = ReadFirstLine(full_path);
-  char first_character = first_line.empty() ? '\0' : first_line.front();
+  // Not empty: it holds more than blanks.
+  const char first_character = GlobalQuestion.front();
   if (first_character == '(' || first_character == ')' || first_character == '#') {
     ReportFault("ERROR: Globale Frage darf nicht mit (, ), oder # beginnen !"_cp, 10);
     return;

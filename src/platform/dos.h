@@ -44,6 +44,10 @@ std::string DosToHostPath(std::string_view dos_path);
 // Directory search into a 43-byte find record (attribute at 21, time 22, date 24, size 26,
 // name at 30 with a zero byte). Return 0 on a match, 2 file not found, 3 path not found,
 // 18 no more files.
+inline constexpr std::size_t kFindRecordBytes = 43;
+inline constexpr std::size_t kFindAttributeOffset = 21, kFindTimeOffset = 22, kFindDateOffset = 24,
+                             kFindSizeOffset = 26, kFindNameOffset = 30, kFindNameBytes = 13;
+inline constexpr uint16_t kDirectoryAttribute = 16;
 void DosSetDiskTransferArea(uint8_t* find_record);
 int DosFindFirst(std::string_view pattern, uint16_t attributes);
 int DosFindNext();

@@ -59,8 +59,8 @@ std::vector<std::string> WorkingDirectoryBelow(const std::string& root) {
 void ReadDriveTable() {
   for (auto& drive : g_drives) drive.reset();
   g_drives[kDriveC] = DosDrive{"/", {}};
-  if (const char* spec = getenv("LX_DRIVES")) {
-    std::string text = spec;
+  if (const char* drive_map = getenv("LX_DRIVES")) {
+    std::string text = drive_map;
     std::size_t pos = 0;
     while (pos <= text.size()) {
       std::size_t end = text.find(';', pos);
@@ -80,12 +80,8 @@ void ReadDriveTable() {
 
 }  // namespace
 
-void DosEnsureDrives() {
-  if (!g_drives_read) ReadDriveTable();
-}
-
 DosDrive* DosDriveAt(int drive_index) {
-  DosEnsureDrives();
+  if (!g_drives_read) ReadDriveTable();
   if (drive_index < 0 || drive_index >= kDriveCount) return nullptr;
   std::optional<DosDrive>& drive = g_drives[static_cast<std::size_t>(drive_index)];
   if (!drive) return nullptr;

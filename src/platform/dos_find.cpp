@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr std::size_t kRecordSize = 43;
-constexpr std::size_t kAttributeOffset = 21, kTimeOffset = 22, kDateOffset = 24, kSizeOffset = 26,
-                      kNameOffset = 30, kNameBytes = 13;
-constexpr uint8_t kDirectoryAttribute = 16;
 constexpr int kFound = 0, kFileNotFound = 2, kPathNotFound = 3, kNoMoreFiles = 18;
 
 struct FoundEntry {
@@ -32,7 +28,7 @@ struct Search {
   std::size_t next = 0;
 };
 
-std::array<uint8_t, kRecordSize> g_default_record{};
+std::array<uint8_t, kFindRecordBytes> g_default_record{};
 uint8_t* g_record = g_default_record.data();
 // Each find record carries its own search, as DOS keeps the search state inside the record.
 std::map<const uint8_t*, Search> g_searches;
@@ -99,13 +95,13 @@ void PutWord(uint8_t* at, uint32_t value, int bytes) {
 int Deliver(Search& search) {
   if (search.next >= search.entries.size()) return kNoMoreFiles;
   const FoundEntry& entry = search.entries[search.next++];
-  g_record[kAttributeOffset] = entry.attribute;
-  PutWord(g_record + kTimeOffset, entry.time, 2);
-  PutWord(g_record + kDateOffset, entry.date, 2);
-  PutWord(g_record + kSizeOffset, entry.size, 4);
-  std::memset(g_record + kNameOffset, 0, kNameBytes);
-  std::memcpy(g_record + kNameOffset, entry.name.data(),
-              std::min(entry.name.size(), kNameBytes - 1));
+  g_record[kFindAttributeOffset] = entry.attribute;
+  PutWord(g_record + kFindTimeOffset, entry.time, 2);
+  PutWord(g_record + kFindDateOffset, entry.date, 2);
+  PutWord(g_record + kFindSizeOffset, entry.size, 4);
+  std::memset(g_record + kFindNameOffset, 0, kFindNameBytes);
+  std::memcpy(g_record + kFindNameOffset, entry.name.data(),
+              std::min(entry.name.size(), kFindNameBytes - 1));
   return kFound;
 }
 

@@ -15,9 +15,8 @@ struct DosDrive {
 };
 
 // The drive with index 0 (A:) to 25 (Z:) when it is mapped and its directory exists, else null.
+// The table is read from LX_DRIVES and the working directory at first use.
 DosDrive* DosDriveAt(int drive_index);
-// Parses LX_DRIVES and the working directory into the table, when not done yet.
-void DosEnsureDrives();
 
 // One entry of a host directory as the DOS side sees it.
 struct DosDirEntry {

@@ -92,9 +92,7 @@ int DosRunHostProgram(const std::vector<std::string>& argv, bool search_path,
     sigaction(SIGPIPE, &previous, nullptr);
   }
   const struct timespec pause = {0, kKeepAliveMs * 1000000L};
-  while (!ended) {
-    ended = Ended(pid, status);
-    if (ended) break;
+  while (!ended && !Ended(pid, status)) {
     KeepAlive();
     nanosleep(&pause, nullptr);
   }

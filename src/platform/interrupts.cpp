@@ -54,7 +54,8 @@ bool Dos(InterruptRegs& regs) {
 bool VideoBios(InterruptRegs& regs) {
   if (regs.ax != 0x1130) return false;
   if (High(regs.bx) == 0x02) {
-    RomFont8x14Address(regs.es, regs.bp);
+    regs.es = kRomFont8x14Segment;
+    regs.bp = kRomFont8x14Offset;
     regs.cx = 14;
   } else if (High(regs.bx) == 0x01) {
     regs.es = kRomFont8x8Segment;

@@ -1,5 +1,5 @@
-// The platform layer as the program sees it: the services that DOS, the BIOS, the VGA card, the
-// mouse driver and the PC speaker gave the original program, rebuilt over the host.
+// The platform layer as the program sees it: the services of DOS, the BIOS, the VGA card, the
+// mouse driver and the PC speaker, rebuilt over the host.
 #pragma once
 
 #include "platform/clock.h"

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kWantedRate = 48000;
+constexpr int kBufferSamples = 512;
 constexpr double kAmplitude = 6000;  // of 32767: loud enough, well clear of clipping
 constexpr double kFadeMs = 1.5;
 // Bursts closer than this to the end of what is queued continue it: the clock's start times are
@@ -90,7 +91,7 @@ bool OpenQuietly(int64_t now_ms) {
     wanted.freq = kWantedRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
-    wanted.samples = 512;
+    wanted.samples = kBufferSamples;
     wanted.callback = FillBuffer;
     SDL_AudioSpec obtained{};
     g_audio.device =
@@ -161,7 +162,7 @@ void SdlAudioClose() {
   if (g_audio.status != AudioStatus::kOpen) return;
   // Background music stops with the program; a tone that has just been waited for still needs
   // the device's buffer to reach the speaker.
-  double buffer_ms = 512.0 * 1000.0 / g_audio.rate + 1;
+  double buffer_ms = kBufferSamples * 1000.0 / g_audio.rate + 1;
   for (int64_t waited_ms = 0; !g_audio.paused && waited_ms < kDrainLimitMs; waited_ms += 5) {
     SDL_LockAudioDevice(g_audio.device);
     bool rendered = g_audio.rendered >= g_audio.queued_end_sample + Samples(buffer_ms);

@@ -33,10 +33,6 @@ constexpr std::array<std::string_view, 16> kArrow = {
 
 uint16_t g_buttons = 0;
 
-int Clamp(int value, int low, int high) {
-  return std::clamp(value, low, high);
-}
-
 // Screen pixel under a window position, clamped into the picture.
 void MapToScreen(int window_x, int window_y, const PicturePlacement& placement, int& x, int& y) {
   const SDL_Rect& rect = placement.window_rect;
@@ -46,10 +42,10 @@ void MapToScreen(int window_x, int window_y, const PicturePlacement& placement, 
   // Floor division, so that positions left of or above the picture clamp to 0.
   px = px >= 0 ? px / width : -1;
   py = py >= 0 ? py / height : -1;
-  x = Clamp(static_cast<int>(std::min<int64_t>(px, placement.picture_width)), 0,
-            placement.picture_width - 1);
-  y = Clamp(static_cast<int>(std::min<int64_t>(py, placement.picture_height)), 0,
-            placement.picture_height - 1);
+  x = std::clamp(static_cast<int>(std::min<int64_t>(px, placement.picture_width)), 0,
+                 placement.picture_width - 1);
+  y = std::clamp(static_cast<int>(std::min<int64_t>(py, placement.picture_height)), 0,
+                 placement.picture_height - 1);
 }
 
 uint16_t ButtonBit(uint8_t sdl_button) {

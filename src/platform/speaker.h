@@ -13,7 +13,7 @@ struct ToneSegment {
   double silence_ms = 0;
 };
 
-// The player's state that persists from one string to the next, as on the original.
+// The player's state that persists from one string to the next.
 struct MusicState {
   int octave = 4;
   int length = 4;

@@ -69,8 +69,10 @@ uint64_t DisplayGeneration();
 const uint8_t* RomFont8x8();
 const uint8_t* RomFont8x14();
 const uint8_t* ConsoleFont8x16();
-// Where the 8x14 table lies in the video BIOS (what INT 10h AX=1130h BH=02h returns).
-void RomFont8x14Address(uint16_t& segment, uint16_t& offset);
+// Where the 8x14 table lies in the video BIOS (what INT 10h AX=1130h BH=02h returns) and the 8x8
+// table in the ROM BIOS.
+inline constexpr uint16_t kRomFont8x14Segment = 0xC000;
+inline constexpr uint16_t kRomFont8x14Offset = 0x1000;
 inline constexpr uint16_t kRomFont8x8Segment = 0xF000;
 inline constexpr uint16_t kRomFont8x8Offset = 0xFA6E;
 

@@ -23,8 +23,6 @@ constexpr uint8_t kGcBitMask = 0x08;
 constexpr uint32_t kVideoStart = 0xA0000;
 constexpr uint32_t kVideoEnd = 0xB0000;
 constexpr uint32_t kBiosDataStart = 0x400;
-constexpr uint16_t kRomFont8x14Segment = 0xC000;
-constexpr uint16_t kRomFont8x14Offset = 0x1000;
 constexpr uint32_t kRomFont8x14Start = (uint32_t{kRomFont8x14Segment} << 4) + kRomFont8x14Offset;
 constexpr uint32_t kRomFont8x14Size = 256 * 14;
 constexpr uint32_t kRomFont8x8Size = 256 * 8;
@@ -213,11 +211,6 @@ void RenderAttributes(uint8_t* out) {
       *out++ = static_cast<uint8_t>(attribute);
     }
   }
-}
-
-void RomFont8x14Address(uint16_t& segment, uint16_t& offset) {
-  segment = kRomFont8x14Segment;
-  offset = kRomFont8x14Offset;
 }
 
 void NoteDisplayChange() {

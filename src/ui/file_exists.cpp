@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr std::size_t kFindRecordBytes = 43;
 // Program-wide, since the search keeps writing to the transfer area it was given.
 std::array<uint8_t, kFindRecordBytes> find_scratch{};
 

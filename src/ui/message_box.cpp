@@ -36,10 +36,8 @@ void ShowMessage(std::string_view line1, std::string_view line2, std::string_vie
     int text_y = y + 10 + 15 * i;
     DrawText(lines[i], text_x, text_y, dx, 0, text_colour);
   }
-  if (wait == 1) {
-    WaitSeconds(1);
-  } else if (wait == 2) {
-    WaitSeconds(2);
+  if (wait == 1 || wait == 2) {
+    WaitSeconds(wait);
   } else if (wait == 4) {
     WaitKeyOrClick();
   }

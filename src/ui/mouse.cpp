@@ -36,12 +36,9 @@ void MouseStatus(int& x, int& y, int& button) {
   x = RegsOut.cx;
   y = RegsOut.dx;
   uint16_t buttons = RegsOut.bx;
-  if (buttons == 1 && ClickLatch == 0) {
+  if ((buttons == 1 || buttons == 2) && ClickLatch == 0) {
     ClickLatch = 1;
-    button = 1;
-  } else if (buttons == 2 && ClickLatch == 0) {
-    ClickLatch = 1;
-    button = 2;
+    button = buttons;
   } else if (buttons == 0 && ClickLatch == 1) {
     ClickLatch = 0;
     button = 0;

@@ -37,8 +37,8 @@ struct DosTestTree {
     unsetenv("LX_DRIVES");
     DosReset();
   }
-  static void MapDrives(const std::string& spec) {
-    setenv("LX_DRIVES", spec.c_str(), 1);
+  static void MapDrives(const std::string& drive_map) {
+    setenv("LX_DRIVES", drive_map.c_str(), 1);
     DosReset();
   }
 };

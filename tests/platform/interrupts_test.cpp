@@ -25,10 +25,8 @@ TEST(Interrupts, FontInformation) {
   in.ax = 0x1130;
   in.bx = 0x0200;
   CallInterrupt(0x10, in, out);
-  uint16_t segment = 0, offset = 0;
-  RomFont8x14Address(segment, offset);
-  EXPECT_EQ(out.es, segment);
-  EXPECT_EQ(out.bp, offset);
+  EXPECT_EQ(out.es, kRomFont8x14Segment);
+  EXPECT_EQ(out.bp, kRomFont8x14Offset);
   EXPECT_EQ(out.cx, 14);
   // The returned address holds the 8x14 glyphs.
   for (int i = 0; i < 14 * 256; i += 97)

@@ -11,6 +11,13 @@
 #include "support/test_support.h"
 
 namespace {
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 struct ProbeRun {
   RunResult result;
   std::vector<std::string> log;  // the probe's lines "ms what"
@@ -23,16 +30,8 @@ ProbeRun RunProbe(const TempDir& dir, const std::string& script, const std::stri
   environment.push_back("LX_PROBE_STEPS=" + steps);
   ProbeRun run;
   run.result = RunHeadless(script, environment, dir.path, LX_SCRIPT_PROBE);
-  std::istringstream lines(ReadFile(dir.File("probe.log")));
-  for (std::string line; std::getline(lines, line);) run.log.push_back(line);
+  run.log = Lines(ReadFile(dir.File("probe.log")));
   return run;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // The pixels of a PNG written as stored deflate blocks of RGB rows.

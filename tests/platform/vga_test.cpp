@@ -168,11 +168,10 @@ TEST_F(VgaTest, RomFontsAreReadableWhereTheBiosKeepsThem) {
       EXPECT_EQ(PeekByte(kRomFont8x8Segment, offset), RomFont8x8()[code * 8 + row]) << code;
     }
   }
-  uint16_t segment = 0, offset = 0;
-  RomFont8x14Address(segment, offset);
   for (int code : {int{'A'}, 200, 255})
     for (int row = 0; row < 14; ++row)
-      EXPECT_EQ(PeekByte(segment, static_cast<uint16_t>(offset + code * 14 + row)),
+      EXPECT_EQ(PeekByte(kRomFont8x14Segment,
+                         static_cast<uint16_t>(kRomFont8x14Offset + code * 14 + row)),
                 RomFont8x14()[code * 14 + row]);
 }
 

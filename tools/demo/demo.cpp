@@ -99,15 +99,13 @@ void DrawGlyphTables() {
   DrawText8x8("ROM 8x8", 10, 180, 8, 15);
   DrawText8x8("ROM 8x14", 190, 180, 8, 15);
   DrawText8x8("lernox.fnt 8x16", 370, 180, 8, 15);
-  uint16_t segment14 = 0, offset14 = 0;
-  RomFont8x14Address(segment14, offset14);
   for (int code = 0; code < 256; ++code) {
     const int column = code % 16, row = code / 16;
     const auto c = static_cast<uint8_t>(code);
     const int colour = code < 128 ? 15 : 11;
     BeginRomText(colour);
     PutRomGlyph(kRomFont8x8Segment, kRomFont8x8Offset, 8, c, 10 + 10 * column, 195 + 10 * row);
-    PutRomGlyph(segment14, offset14, 14, c, 190 + 10 * column, 195 + 15 * row);
+    PutRomGlyph(kRomFont8x14Segment, kRomFont8x14Offset, 14, c, 190 + 10 * column, 195 + 15 * row);
     EndRomText();
     PutFontGlyph(c, 370 + 10 * column, 194 + 17 * row, colour);
   }
