@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/platform.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 Reads Uni2-VGA8, Uni2-VGA14 and Uni2-VGA16 (PSF1 or PSF2, gzip-compressed, with a Unicode table),
 picks for every code page 437 byte the glyph of its Unicode character and writes
-src/platform/font_8x8.inc, font_8x14.inc, font_8x16.inc and assets/lernox.fnt. Run it once; the
+src/platform/display/font_8x8.inc, font_8x14.inc, font_8x16.inc and assets/lernox.fnt. Run it once; the
 outputs are committed.
 """
 
@@ -228,7 +228,7 @@ def main():
         table, notes = build_table(fonts, height)
         for note in notes:
             print(note, file=sys.stderr)
-        write_inc(os.path.join(args.out, "src", "platform", f"font_8x{height}.inc"), height, table,
+        write_inc(os.path.join(args.out, "src", "platform", "display", f"font_8x{height}.inc"), height, table,
                   f"Uni2-VGA{height}")
         if height == 16:
             data = b"".join(table)

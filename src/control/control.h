@@ -1,24 +1,12 @@
-// Program control: the installation directory, the run log, the start-up sequence and the title
-// bar at the top of every graphics screen.
+// Program control: the start-up sequence, the main menu and the program end.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// The installation directory with its trailing backslash; every file of the program lies in it.
-extern std::string InstallDir;
-
-// Appends one line (and CR LF) to InstallDir + "LERNOX.LOG", creating the file when it is missing.
-void AppendLogLine(std::string_view line);
-// The rule that opens a run's block in the run log and closes it at the end.
-inline constexpr std::string_view kLogRule = "========================================";
-
 // The start-up sequence: finds the installation directory, loads the font, the settings and the
 // switches, writes the start lines of the run log and brings up the graphics screen.
 void StartUp();
-
-// The bevelled grey bar with the slanted program title.
-void DrawTitleBar();
 
 // The main loop: the main menu, its buttons and the library panel until "Programm   verlassen";
 // then the program ends. Never returns.

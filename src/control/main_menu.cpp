@@ -73,8 +73,7 @@ MenuOutcome SetEditor() {
   SaveSettings();
   // The path stays stored even when nothing is found there.
   if (FileExists(Settings[setting::EditorPath]) == 0)
-    ShowMessage("ERROR: Der Editor/die Textverarbeitung wurde nicht gefunden !", "", "", 1, 4, 10,
-                220, 620, 27, 0, 10, 4, 15);
+    ShowErrorLine("ERROR: Der Editor/die Textverarbeitung wurde nicht gefunden !");
   return MenuOutcome::kStay;
 }
 
@@ -86,7 +85,7 @@ enum class Condition { kNone, kValidLibrary, kFileName };
 
 struct MenuButton {
   std::string_view text;
-  int y1, y2;
+  HitArea area;
   int switch_entry;
   std::string_view code;
   Condition condition;
@@ -94,14 +93,39 @@ struct MenuButton {
   MenuOutcome (*action)();
 };
 constexpr std::array<MenuButton, 8> kMenuButtons = {{
-    {"Bibliothek laden", 139, 156, 1, "A1", Condition::kNone, LoadLibrary},
-    {"Bibliothek lernen", 159, 176, 2, "A2", Condition::kValidLibrary, nullptr},
-    {"Bibliothek editieren", 179, 196, 3, "A3", Condition::kFileName, nullptr},
-    {"Bibliothek drucken", 199, 216, 4, "A4", Condition::kValidLibrary, nullptr},
-    {"Bibliothek spiegeln", 219, 236, 5, "A5", Condition::kValidLibrary, nullptr},
-    {"Bibliothek Syntax", 239, 256, 6, "A6", Condition::kNone, ShowSyntaxHelp},
-    {"Einstellungen", 259, 277, 7, "A7", Condition::kNone, SetEditor},
-    {"Programm   verlassen", 279, 297, 8, "A8", Condition::kNone, Leave},
+    {"Bibliothek laden", {kButtonX1, kButtonX2, 139, 156}, 1, "A1", Condition::kNone, LoadLibrary},
+    {"Bibliothek lernen",
+     {kButtonX1, kButtonX2, 159, 176},
+     2,
+     "A2",
+     Condition::kValidLibrary,
+     nullptr},
+    {"Bibliothek editieren",
+     {kButtonX1, kButtonX2, 179, 196},
+     3,
+     "A3",
+     Condition::kFileName,
+     nullptr},
+    {"Bibliothek drucken",
+     {kButtonX1, kButtonX2, 199, 216},
+     4,
+     "A4",
+     Condition::kValidLibrary,
+     nullptr},
+    {"Bibliothek spiegeln",
+     {kButtonX1, kButtonX2, 219, 236},
+     5,
+     "A5",
+     Condition::kValidLibrary,
+     nullptr},
+    {"Bibliothek Syntax",
+     {kButtonX1, kButtonX2, 239, 256},
+     6,
+     "A6",
+     Condition::kNone,
+     ShowSyntaxHelp},
+    {"Einstellungen", {kButtonX1, kButtonX2, 259, 277}, 7, "A7", Condition::kNone, SetEditor},
+    {"Programm   verlassen", {kButtonX1, kButtonX2, 279, 297}, 8, "A8", Condition::kNone, Leave},
 }};
 
 bool ConditionHolds(Condition condition) {
@@ -122,7 +146,7 @@ MenuOutcome RunMenuLoop() {
   for (;;) {
     MouseStatus(x, y, click);
     for (const MenuButton& button : kMenuButtons) {
-      if (click != 1 || x < kButtonX1 || x > kButtonX2 || y < button.y1 || y > button.y2) continue;
+      if (!InHitArea(button.area, x, y, click)) continue;
       if (MenuSwitches[static_cast<size_t>(button.switch_entry)] != button.code) continue;
       if (!ConditionHolds(button.condition) || button.action == nullptr) continue;
       click = 0;
@@ -160,8 +184,7 @@ void DrawMainMenu(std::string_view drive_letter, std::string_view directory_path
 }
 
 void RecheckLibrary() {
-  ShowMessage("INFO: Teste die Bibliotheksdatei auf Fehler...", "", "", 0, 1, 10, 220, 620, 27, 0,
-              10, 1, 14);
+  ShowInfoLine("INFO: Teste die Bibliotheksdatei auf Fehler...", 0, 1);
   ValidateLibrary(LibraryLocation.full_path);
   MouseHide();
   FillRectangle(111, 359, 629, 372, 7);

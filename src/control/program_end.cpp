@@ -2,6 +2,7 @@
 // also when the user asks from outside (window closed, a signal) for the program to end.
 #include "control/control.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 #include "ui/ui.h"
 
 namespace {

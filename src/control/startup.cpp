@@ -8,8 +8,6 @@
 #include "settings/settings.h"
 #include "ui/ui.h"
 
-std::string InstallDir;
-
 namespace {
 
 constexpr char kBoxLine = "─"_cp[0];

@@ -5,15 +5,15 @@
 #include "ui/ui.h"
 
 const std::array<DriveButton, 9> kDriveButtons = {{
-    {" A: ", 313, 185, 312, 353, 184, 193, "a", 1},
-    {" B: ", 363, 185, 362, 403, 184, 193, "b", 2},
-    {" C: ", 413, 185, 412, 453, 184, 193, "c", 3},
-    {" D: ", 313, 202, 312, 353, 201, 210, "d", 4},
-    {" E: ", 363, 202, 362, 403, 201, 210, "e", 5},
-    {" F: ", 413, 202, 412, 453, 201, 210, "f", 6},
-    {" G: ", 313, 219, 312, 353, 218, 227, "g", 7},
-    {" H: ", 363, 219, 362, 403, 218, 227, "h", 8},
-    {" I: ", 413, 219, 412, 453, 218, 227, "i", 9},
+    {" A: ", 313, 185, {312, 353, 184, 193}, "a", 1},
+    {" B: ", 363, 185, {362, 403, 184, 193}, "b", 2},
+    {" C: ", 413, 185, {412, 453, 184, 193}, "c", 3},
+    {" D: ", 313, 202, {312, 353, 201, 210}, "d", 4},
+    {" E: ", 363, 202, {362, 403, 201, 210}, "e", 5},
+    {" F: ", 413, 202, {412, 453, 201, 210}, "f", 6},
+    {" G: ", 313, 219, {312, 353, 218, 227}, "g", 7},
+    {" H: ", 363, 219, {362, 403, 218, 227}, "h", 8},
+    {" I: ", 413, 219, {412, 453, 218, 227}, "i", 9},
 }};
 
 namespace {
@@ -87,7 +87,7 @@ bool ClickDriveChooser(int x, int y, std::string& directory_path, bool& reload_r
                        std::string& drive_letter, std::string& file_name, int& chosen_row_y,
                        int& chosen_index) {
   for (const DriveButton& button : kDriveButtons) {
-    if (x < button.hit_x1 || x > button.hit_x2 || y < button.hit_y1 || y > button.hit_y2) continue;
+    if (!InHitArea(button.hit, x, y, 1)) continue;
     if (TestDrivePresent(button.letter) == 1)
       SelectDrive(button, directory_path, reload_request, drive_letter, file_name, chosen_row_y,
                   chosen_index);

@@ -16,16 +16,11 @@ constexpr int kRowsPerPage = 8;
 constexpr int kRowTextX = 110;
 constexpr int kFileColour = 14, kDirectoryColour = 8, kChosenColour = 1;
 
-struct Area {
-  int x1, x2, y1, y2;
-  bool Holds(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
-constexpr Area kPageBackArea{109, 120, 259, 268};
-constexpr Area kPageOnArea{109, 120, 276, 285};
-constexpr Area kOkArea{214, 285, 259, 268};
-constexpr Area kCancelArea{214, 285, 276, 285};
-constexpr Area kNewNameArea{443, 495, 260, 269};
-constexpr Area kListArea{107, 294, 160, 237};
+constexpr HitArea kPageBackArea{109, 120, 259, 268};
+constexpr HitArea kPageOnArea{109, 120, 276, 285};
+constexpr HitArea kOkArea{214, 285, 259, 268};
+constexpr HitArea kCancelArea{214, 285, 276, 285};
+constexpr HitArea kListArea{107, 294, 160, 237};
 
 const std::string kCursorUp("\0H", 2);
 const std::string kCursorDown("\0P", 2);
@@ -209,7 +204,7 @@ void RunEventLoop(DialogState& state, std::string& file_name, std::string& drive
       TurnPage(state, file_name);
       state.page_request = 0;
     }
-    auto clicked = [&](const Area& area) { return button == 1 && area.Holds(mouse_x, mouse_y); };
+    auto clicked = [&](const HitArea& area) { return InHitArea(area, mouse_x, mouse_y, button); };
 
     if (clicked(kPageBackArea) || key == kCursorUp) {
       state.page_request = -1;

@@ -12,12 +12,12 @@ constexpr std::string_view kLibrariesOnly = "*.bib";
 struct FilterButton {
   std::string_view text;
   int anchor_x, anchor_y;
-  int hit_x1, hit_x2, hit_y1, hit_y2;
+  HitArea area;
   std::string_view filter;
 };
 constexpr std::array<FilterButton, 2> kFilterButtons = {{
-    {"*.*  ", 313, 261, 313, 365, 260, 270, kAllFiles},
-    {"*.BIB", 378, 261, 378, 430, 260, 270, kLibrariesOnly},
+    {"*.*  ", 313, 261, {313, 365, 260, 270}, kAllFiles},
+    {"*.BIB", 378, 261, {378, 430, 260, 270}, kLibrariesOnly},
 }};
 
 }  // namespace
@@ -31,7 +31,7 @@ void DrawFilterButtons(std::string_view filter, int fill) {
 
 bool SelectFilter(int x, int y, bool& reload_request) {
   for (const FilterButton& button : kFilterButtons) {
-    if (x < button.hit_x1 || x > button.hit_x2 || y < button.hit_y1 || y > button.hit_y2) continue;
+    if (!InHitArea(button.area, x, y, 1)) continue;
     MouseHide();
     DrawFilterButtons(button.filter, 0);
     MouseShow();

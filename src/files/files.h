@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "ui/ui.h"
 
 // ---- Drive chooser ----
 
@@ -17,7 +18,7 @@ struct DriveButton {
   std::string_view text;
   int anchor_x = 0;
   int anchor_y = 0;
-  int hit_x1 = 0, hit_x2 = 0, hit_y1 = 0, hit_y2 = 0;
+  HitArea hit;
   std::string_view letter;
   int drive_number = 0;
 };
@@ -80,6 +81,8 @@ inline constexpr int kNameFieldX1 = 397, kNameFieldY1 = 275, kNameFieldX2 = 480,
 inline constexpr int kNameFieldColour = 3;
 inline constexpr int kNameTextX = 400, kNameTextY = 278;
 inline constexpr int kNameLabelX = 313;
+// The NEU button, which starts and ends typing a new name.
+inline constexpr HitArea kNewNameArea{443, 495, 260, 269};
 
 // Draws the dialog window with its panels, buttons, labels and the drive chooser; an empty
 // drive_letter first becomes the current drive.

@@ -40,7 +40,7 @@ void EnterNewFileName(std::string& file_name, int& chosen_index, std::string_vie
     MouseStatus(mouse_x, mouse_y, button);
     const std::string key = PollKey();
     if (key == "\r") break;
-    if (button == 1 && mouse_x >= 443 && mouse_x <= 495 && mouse_y >= 260 && mouse_y <= 269) break;
+    if (InHitArea(kNewNameArea, mouse_x, mouse_y, button)) break;
     if (key.size() != 1) continue;
     if (AllowedInName(key[0])) {
       text += key;

@@ -51,7 +51,6 @@ void BuildRecordIndex(std::string_view full_path, int record_count) {
 
   if (shortage) {
     LibraryStatus = kLibraryFaulty;
-    ShowMessage("ERROR: Zu wenig Arbeitsspeicher zum Laden der Bibliothek !"_cp, "", "", 1, 4, 10,
-                220, 620, 27, 0, 10, 4, 15);
+    ShowErrorLine("ERROR: Zu wenig Arbeitsspeicher zum Laden der Bibliothek !"_cp);
   }
 }

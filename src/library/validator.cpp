@@ -16,7 +16,7 @@ std::string WithLeadingBlank(int number) {
 
 void ReportFault(std::string_view message, int dx) {
   LibraryStatus = kLibraryFaulty;
-  ShowMessage(message, "", "", 1, 4, 10, 220, 620, 27, 0, dx, 4, 15);
+  ShowErrorLine(message, 4, dx);
 }
 
 void ReportRecordFault(std::string_view before, int record, std::string_view after) {

@@ -75,11 +75,3 @@ inline constexpr uint16_t kRomFont8x14Segment = 0xC000;
 inline constexpr uint16_t kRomFont8x14Offset = 0x1000;
 inline constexpr uint16_t kRomFont8x8Segment = 0xF000;
 inline constexpr uint16_t kRomFont8x8Offset = 0xFA6E;
-
-// Platform side: the drawing services and the screen modes write pixels straight into the planes
-// and leave the registers and latches as the program set them.
-VgaPlanes& MutableVideoPlanes();
-// Map Mask 0Fh, Bit Mask FFh, Set/Reset and Enable Set/Reset 0, replace, write mode 0, latches 0.
-void VgaResetRegisters();
-// Marks the display as changed (DisplayGeneration moves on).
-void NoteDisplayChange();

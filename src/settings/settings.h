@@ -1,9 +1,18 @@
-// The settings subsystem: the settings table and the menu switch table with their files in the
-// installation directory.
+// The settings subsystem: the installation directory with the run log, the settings table and the
+// menu switch table with their files there.
 #pragma once
 
 #include <array>
 #include <string>
+#include <string_view>
+
+// The installation directory with its trailing backslash; every file of the program lies in it.
+extern std::string InstallDir;
+
+// Appends one line (and CR LF) to InstallDir + "LERNOX.LOG", creating the file when it is missing.
+void AppendLogLine(std::string_view line);
+// The rule that opens a run's block in the run log and closes it at the end.
+inline constexpr std::string_view kLogRule = "========================================";
 
 // Entries 1 to 20 of LERNOX.SET; entry 0 holds nothing.
 inline constexpr int kSettingsCount = 20;

@@ -1,8 +1,8 @@
 // Settings and MenuSwitches with the operations that read and write LERNOX.SET and LERNOX.MEN.
 // Every entry is read as one input field, so a comma in a line starts the next entry.
-#include "control/control.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
-#include "ui/ui.h"
+#include "ui/basics.h"
 
 std::array<std::string, kSettingsCount + 1> Settings;
 std::array<std::string, kMenuSwitchCount + 1> MenuSwitches;

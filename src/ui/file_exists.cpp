@@ -1,6 +1,10 @@
 // FileExists: whether an ordinary file of a name is there, asked through find first.
 // Directories, hidden and system files and every error of the search count as missing.
-#include "ui/ui.h"
+#include <array>
+#include <cstdint>
+
+#include "platform/dos.h"
+#include "ui/basics.h"
 
 namespace {
 

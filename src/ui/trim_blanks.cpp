@@ -1,6 +1,6 @@
 // TrimBlanks: a text without the blanks at both ends. Only code 32 counts as a blank; tabs and
 // other control codes stay.
-#include "ui/ui.h"
+#include "ui/basics.h"
 
 std::string TrimBlanks(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');

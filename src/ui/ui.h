@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "ui/basics.h"
 
 // ---- Text renderer ----
 
@@ -58,6 +59,15 @@ void ShowMessage(std::string_view line1, std::string_view line2, std::string_vie
                  int wait, int x, int y, int w, int h, int keep, int dx, int fill_colour,
                  int text_colour);
 
+// The standard message line across the middle of the screen (box at 10, 220, 620 x 27, the screen
+// below put back afterwards). An error is white on red with the 450 Hz tone and waits for a key
+// or a click unless told to wait 1 or 2 seconds; a notice is yellow on blue.
+void ShowErrorLine(std::string_view text, int wait = 4, int dx = 10);
+void ShowInfoLine(std::string_view text, int tone, int wait, int text_colour = 14, int dx = 10);
+
+// The bevelled grey bar with the slanted program title at the top of every graphics screen.
+void DrawTitleBar();
+
 // ---- Mouse, keyboard and waiting ----
 
 // The register records every software-interrupt call of the program goes through.
@@ -79,8 +89,17 @@ std::string PollKey();
 void WaitSeconds(int32_t seconds);
 // Discards waiting keys, waits for a new key or a click and discards the key.
 void WaitKeyOrClick();
-// -1 when an ordinary file of that name (wildcards allowed) exists, else 0.
-int FileExists(std::string_view name);
+
+// A click area in screen coordinates, bounds inclusive, and the button value (1 left, 2 right)
+// that it answers.
+struct HitArea {
+  int x1 = 0, x2 = -1, y1 = 0, y2 = -1;
+  int button = 1;
+};
+// Whether a click of `button` at (x, y) lies in the area.
+constexpr bool InHitArea(const HitArea& area, int x, int y, int button) {
+  return button == area.button && x >= area.x1 && x <= area.x2 && y >= area.y1 && y <= area.y2;
+}
 
 // ---- Text entry field ----
 
@@ -125,8 +144,3 @@ void EditLineStart(const EditLine& field);
 void EditLineStep(EditLine& field, std::string_view key);
 // Clears the cell behind the text, where a field with cursorWhenFull shows its cursor.
 void EditLineRemoveCursor(const EditLine& field);
-
-// ---- Text helpers ----
-
-// The text without the blanks (code 32 only) at both ends.
-std::string TrimBlanks(std::string_view text);

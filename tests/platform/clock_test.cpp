@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/input.h"
+#include "platform/internal/host_input.h"
 #include "support/fake_backend.h"
 
 namespace {

@@ -4,9 +4,10 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/dos_test_tree.h"
+#include "platform/internal/backend.h"
+#include "platform/internal/host_settings.h"
 
 namespace {
 
@@ -19,9 +20,11 @@ void Print(const std::vector<std::string>& lines) {
 // Prints under the trap, as the printing operation does, and gives the first error.
 int PrintTrapped(const std::string& printer) {
   setenv("LX_PRINTER", printer.c_str(), 1);
+  ReadHostSettings();
   DosArmErrorTrap();
   Print({"Zeile"});
   unsetenv("LX_PRINTER");
+  ReadHostSettings();
   return DosDisarmErrorTrap();
 }
 
@@ -33,17 +36,20 @@ void WriteScript(const std::string& path, const std::string& body) {
 TEST(DosPrinter, FileCommandAndDefault) {
   DosTestTree tree;
   setenv("LX_PRINTER", tree.Host("drucker.txt").c_str(), 1);
+  ReadHostSettings();
   Print({"  Vokabeln", "(", "Haus \x84"});
   Print({"zweiter"});
   EXPECT_EQ(ReadFile(tree.Host("drucker.txt")), "  Vokabeln\r\n(\r\nHaus \x84\r\nzweiter\r\n");
 
   setenv("LX_PRINTER", ("|tee " + tree.Host("tee.txt")).c_str(), 1);
+  ReadHostSettings();
   std::vector<std::string> many(20000, "eine Zeile des Drucks");
   Print(many);
   EXPECT_EQ(ReadFile(tree.Host("tee.txt")).size(), many.size() * 23);
 
   // Without LX_PRINTER the bytes go to lp, found on the search path.
   unsetenv("LX_PRINTER");
+  ReadHostSettings();
   mkdir(tree.Host("bin").c_str(), 0755);
   WriteScript(tree.Host("bin/lp"), "cat > '" + tree.Host("lp.txt") + "'\n");
   std::string saved_path = getenv("PATH");

@@ -6,6 +6,7 @@
 
 #include "platform/dos.h"
 #include "platform/input.h"
+#include "platform/internal/host_input.h"
 #include "platform/vga.h"
 
 TEST(Interrupts, DosFlushAndCurrentDrive) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/input.h"
+#include "platform/internal/host_input.h"
 #include "support/fake_backend.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input.h"
+#include "platform/internal/host_input.h"
 #include "platform/interrupts.h"
 #include "support/fake_backend.h"
 

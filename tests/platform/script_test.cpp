@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/host/headless.h"
 #include "support/test_support.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/internal/host_settings.h"
 #include "platform/platform.h"
 
 namespace {
@@ -186,11 +187,13 @@ TEST_F(VgaTest, BiosDataAreaDescribesTheAdapter) {
       setenv("LX_ADAPTER", c.adapter, 1);
     else
       unsetenv("LX_ADAPTER");
+    ReadHostSettings();
     EXPECT_EQ(PeekWord(0x40, 0x63), c.port) << (c.adapter ? c.adapter : "default");
     EXPECT_EQ(PeekWord(0x40, 0x85), c.height);
     EXPECT_EQ(PeekWord(0x00, 0x463), c.port);  // the same bytes through another segment
   }
   unsetenv("LX_ADAPTER");
+  ReadHostSettings();
 }
 
 TEST_F(VgaTest, GenerationMovesWithEveryVisibleChange) {

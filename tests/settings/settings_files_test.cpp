@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "control/control.h"
 #include "settings/settings.h"
 #include "support/test_support.h"
 #include "ui/ui.h"

@@ -9,8 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/input.h"
+#include "platform/internal/backend.h"
+#include "platform/internal/host_input.h"
 #include "platform/speaker.h"
 
 struct FakeSound {

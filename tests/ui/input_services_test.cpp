@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/internal/host_input.h"
 #include "support/fake_backend.h"
 #include "support/test_support.h"
 #include "ui/ui.h"

@@ -2,6 +2,7 @@
 // shadow, plate and groove, the tone only for a box that goes away, and the waits.
 #include <gtest/gtest.h>
 
+#include "platform/internal/host_input.h"
 #include "support/fake_backend.h"
 #include "ui/ui.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_host.h"
+#include "platform/internal/dos_host.h"
 #include "platform/platform.h"
 
 namespace {

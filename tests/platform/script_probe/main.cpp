@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/platform.h"
 
 namespace {

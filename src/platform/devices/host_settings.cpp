@@ -1,0 +1,30 @@
+// The host settings read from the environment.
+#include "platform/internal/host_settings.h"
+
+#include <cstdlib>
+
+namespace {
+
+HostSettings g_host_settings;
+bool g_host_settings_read = false;
+
+std::optional<std::string> Variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace
+
+void ReadHostSettings() {
+  g_host_settings =
+      HostSettings{Variable("LX_HEADLESS"), Variable("LX_CLOCK"),   Variable("LX_SOUND_LOG"),
+                   Variable("LX_DRIVES"),   Variable("LX_PRINTER"), Variable("LX_ADAPTER"),
+                   Variable("LX_SCALE")};
+  g_host_settings_read = true;
+}
+
+const HostSettings& CurrentHostSettings() {
+  if (!g_host_settings_read) ReadHostSettings();
+  return g_host_settings;
+}

@@ -1,0 +1,59 @@
+// The mouse driver of INT 33h functions 0 to 3 (reset, show, hide, status) and the host side that
+// moves the pointer and sets the buttons.
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/input.h"
+#include "platform/internal/backend.h"
+#include "platform/internal/host_input.h"
+#include "platform/vga.h"
+
+namespace {
+// The pointer is visible only while the counter is 0; a reset leaves it at -1 (hidden).
+int g_pointer_counter = -1;
+int g_pointer_x = kScreenWidth / 2;
+int g_pointer_y = kScreenHeight / 2;
+uint16_t g_buttons = 0;
+}  // namespace
+
+uint16_t MouseDriverReset() {
+  g_pointer_counter = -1;
+  g_pointer_x = kScreenWidth / 2;
+  g_pointer_y = kScreenHeight / 2;
+  return 0xFFFF;
+}
+
+void MouseDriverShow() {
+  if (g_pointer_counter != 0) ++g_pointer_counter;
+}
+
+void MouseDriverHide() {
+  --g_pointer_counter;
+}
+
+void MouseDriverStatus(uint16_t& buttons, uint16_t& x, uint16_t& y) {
+  PlatformPoll(PollKind::kMouse, INT64_MAX);
+  buttons = g_buttons;
+  x = static_cast<uint16_t>(g_pointer_x);
+  y = static_cast<uint16_t>(g_pointer_y);
+}
+
+bool MousePointerVisible() {
+  return g_pointer_counter == 0;
+}
+
+void HostMouse(int x, int y, uint16_t buttons) {
+  g_pointer_x = std::clamp(x, 0, kScreenWidth - 1);
+  g_pointer_y = std::clamp(y, 0, kScreenHeight - 1);
+  g_buttons = buttons & 3;
+}
+
+int HostMouseX() {
+  return g_pointer_x;
+}
+int HostMouseY() {
+  return g_pointer_y;
+}
+uint16_t HostMouseButtons() {
+  return g_buttons;
+}

@@ -1,0 +1,106 @@
+// Platform start and end: choosing and opening the back end, the request to end from outside
+// (window, signals, script) with its handler, and the poll through which every service asks.
+#include <signal.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/internal/backend.h"
+#include "platform/internal/host_settings.h"
+#include "platform/platform.h"
+
+namespace {
+
+// The back end in place before PlatformStart: no input, no sound; its clock moves 1 ms per poll
+// and jumps to the end of a timed wait, so that services called early never hang.
+int64_t g_null_now_ms = 0;
+int64_t NullNowMs() {
+  return g_null_now_ms;
+}
+int64_t NullStartLocalSeconds() {
+  return 0;
+}
+void NullPoll(PollKind /*kind*/, int64_t deadline_ms) {
+  ++g_null_now_ms;
+  if (deadline_ms != INT64_MAX && deadline_ms > g_null_now_ms) g_null_now_ms = deadline_ms;
+}
+void NullSound(int64_t /*start_ms*/, double /*freq_hz*/, double /*duration_ms*/) {}
+void NullKeepAlive() {}
+void NullShutdown() {}
+
+volatile sig_atomic_t g_end_requested = 0;
+void (*g_end_request_handler)() = nullptr;
+
+void OnEndSignal(int /*signal_number*/) {
+  PlatformRequestEnd();
+}
+
+void InstallEndSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  // A second signal of the same kind ends the process the host's way, should the program not
+  // poll any more.
+  action.sa_flags = SA_RESETHAND;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
+
+Backend g_backend = {NullNowMs, NullStartLocalSeconds, NullPoll,
+                     NullSound, NullKeepAlive,         NullShutdown};
+
+#ifndef LX_HAVE_SDL
+bool OpenSdlBackend() {
+  return false;
+}
+#endif
+
+void PlatformStart() {
+  ReadHostSettings();
+  if (const auto& script_path = CurrentHostSettings().headless_script) {
+    if (!OpenHeadlessBackend(script_path->c_str())) std::exit(2);
+  } else if (!OpenSdlBackend()) {
+#ifdef LX_HAVE_SDL
+    std::fputs(
+        "lernox: cannot open a window (no display?); set LX_HEADLESS to a script file to run "
+        "without one\n",
+        stderr);
+#else
+    std::fputs(
+        "lernox: built without SDL2, so there is no window; set LX_HEADLESS to a script "
+        "file to run headless\n",
+        stderr);
+#endif
+    std::exit(1);
+  }
+  InstallEndSignals();
+  SetScreenMode(ScreenMode::kText);
+  MouseDriverReset();
+  KeyboardFlush();
+  SpeakerReset();
+}
+
+void PlatformExit(int status) {
+  g_backend.shutdown();
+  std::fflush(nullptr);
+  std::exit(status);
+}
+
+void PlatformSetEndRequestHandler(void (*handler)()) {
+  g_end_request_handler = handler;
+}
+
+void PlatformRequestEnd() {
+  g_end_requested = 1;
+}
+
+void PlatformPoll(PollKind kind, int64_t deadline_ms) {
+  g_backend.poll(kind, deadline_ms);
+  if (g_end_requested == 0) return;
+  g_end_requested = 0;
+  if (g_end_request_handler == nullptr) PlatformExit(0);
+  g_end_request_handler();
+}

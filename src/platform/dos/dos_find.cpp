@@ -1,0 +1,154 @@
+// The directory search: find first and find next into the 43-byte find record, with the DOS
+// wildcards matched against name and extension separately and the entries in DOS-name order.
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/internal/dos_host.h"
+
+namespace {
+
+constexpr int kFound = 0, kFileNotFound = 2, kPathNotFound = 3, kNoMoreFiles = 18;
+
+struct FoundEntry {
+  std::string name;
+  uint8_t attribute = 0;
+  uint16_t time = 0, date = 0;
+  uint32_t size = 0;
+};
+
+struct Search {
+  std::vector<FoundEntry> entries;
+  std::size_t next = 0;
+};
+
+std::array<uint8_t, kFindRecordBytes> g_default_record{};
+uint8_t* g_record = g_default_record.data();
+// Each find record carries its own search, as DOS keeps the search state inside the record.
+std::map<const uint8_t*, Search> g_searches;
+
+// A name as the 11 characters of a directory entry: name and extension padded with blanks; in a
+// pattern "*" fills the rest of its part with "?".
+using NameFields = std::array<char, 11>;
+
+NameFields Fields(std::string_view name) {
+  NameFields fields;
+  fields.fill(' ');
+  if (name == "." || name == "..") {
+    std::copy(name.begin(), name.end(), fields.begin());
+    return fields;
+  }
+  std::size_t dot = name.find('.');
+  std::string base = DosUpper(name.substr(0, dot));
+  std::string extension = dot == std::string_view::npos ? "" : DosUpper(name.substr(dot + 1));
+  auto fill = [&](const std::string& part, std::size_t start, std::size_t width) {
+    for (std::size_t i = 0; i < part.size() && i < width; ++i) {
+      if (part[i] == '*') {
+        std::fill(fields.begin() + static_cast<long>(start + i),
+                  fields.begin() + static_cast<long>(start + width), '?');
+        return;
+      }
+      fields[start + i] = part[i];
+    }
+  };
+  fill(base, 0, 8);
+  fill(extension, 8, 3);
+  return fields;
+}
+
+bool Matches(const NameFields& pattern, std::string_view dos_name) {
+  NameFields name = Fields(dos_name);
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (pattern[i] != '?' && pattern[i] != name[i]) return false;
+  return true;
+}
+
+FoundEntry Describe(std::string name, const struct stat& info) {
+  FoundEntry entry;
+  entry.name = std::move(name);
+  bool is_directory = S_ISDIR(info.st_mode);
+  entry.attribute = is_directory ? kDirectoryAttribute : 0;
+  entry.size = is_directory ? 0 : static_cast<uint32_t>(std::min<off_t>(info.st_size, 0xFFFFFFFF));
+  struct tm local;
+  time_t modified = info.st_mtime;
+  if (localtime_r(&modified, &local) != nullptr && local.tm_year >= 80) {
+    entry.time =
+        static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+    entry.date = static_cast<uint16_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) |
+                                       local.tm_mday);
+  } else {
+    entry.date = (1 << 5) | 1;  // 1 January 1980, the first day DOS can write
+  }
+  return entry;
+}
+
+void PutWord(uint8_t* at, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+int Deliver(Search& search) {
+  if (search.next >= search.entries.size()) return kNoMoreFiles;
+  const FoundEntry& entry = search.entries[search.next++];
+  g_record[kFindAttributeOffset] = entry.attribute;
+  PutWord(g_record + kFindTimeOffset, entry.time, 2);
+  PutWord(g_record + kFindDateOffset, entry.date, 2);
+  PutWord(g_record + kFindSizeOffset, entry.size, 4);
+  std::memset(g_record + kFindNameOffset, 0, kFindNameBytes);
+  std::memcpy(g_record + kFindNameOffset, entry.name.data(),
+              std::min(entry.name.size(), kFindNameBytes - 1));
+  return kFound;
+}
+
+}  // namespace
+
+void DosSetDiskTransferArea(uint8_t* find_record) {
+  g_record = find_record != nullptr ? find_record : g_default_record.data();
+}
+
+int DosFindFirst(std::string_view pattern, uint16_t attributes) {
+  Search& search = g_searches[g_record];
+  search = Search{};
+  DosResolved place = DosResolve(pattern, true);
+  if (place.error == dos_error::kDeviceUnavailable || place.error == dos_error::kPathNotFound)
+    return kPathNotFound;
+  if (place.error != 0 || place.last.empty()) return kFileNotFound;
+
+  NameFields wanted = Fields(place.last);
+  // A name without wildcards also finds the entry whose host name it is, as opening it would.
+  bool exact = place.last.find_first_of("*?") == std::string::npos;
+  bool with_directories = (attributes & kDirectoryAttribute) != 0;
+  if (with_directories && !place.at_drive_root) {
+    struct stat here, parent;
+    if (stat(place.host_dir.c_str(), &here) == 0 && Matches(wanted, "."))
+      search.entries.push_back(Describe(".", here));
+    if (stat((place.host_dir + "/..").c_str(), &parent) == 0 && Matches(wanted, ".."))
+      search.entries.push_back(Describe("..", parent));
+  }
+  std::size_t dot_entries = search.entries.size();
+  for (const DosDirEntry& entry : DosListHostDirectory(place.host_dir)) {
+    if (entry.is_directory && !with_directories) continue;
+    bool hit = Matches(wanted, entry.dos_name) ||
+               (exact && DosUpper(entry.host_name) == DosUpper(place.last));
+    if (hit) search.entries.push_back(Describe(entry.dos_name, entry.info));
+  }
+  std::sort(search.entries.begin() + static_cast<long>(dot_entries), search.entries.end(),
+            [](const FoundEntry& a, const FoundEntry& b) { return a.name < b.name; });
+  return Deliver(search) == kFound ? kFound : kFileNotFound;
+}
+
+int DosFindNext() {
+  auto found = g_searches.find(g_record);
+  if (found == g_searches.end()) return kNoMoreFiles;
+  return Deliver(found->second);
+}
+
+void DosResetSearches() {
+  g_searches.clear();
+  g_record = g_default_record.data();
+}

@@ -1,0 +1,45 @@
+// The printer "LPT1": by default the host print system (`lp` takes the bytes on its standard
+// input when the file is closed); LX_PRINTER names another command ("|command args") or a file.
+#include <fcntl.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/internal/dos_host.h"
+#include "platform/internal/host_settings.h"
+
+bool DosIsPrinter(std::string_view dos_path) {
+  std::string name = DosUpper(dos_path);
+  return name == "LPT1" || name == "LPT1:";
+}
+
+int DosPrinterOpen(int& fd, std::vector<std::string>& command) {
+  const std::string target = CurrentHostSettings().printer.value_or("");
+  command.clear();
+  fd = -1;
+  if (target.empty()) {
+    command.push_back("lp");
+    return 0;
+  }
+  if (target[0] == '|') {
+    // Blanks separate the arguments; no shell ever sees the command.
+    std::size_t pos = 1;
+    while (pos < target.size()) {
+      std::size_t end = target.find(' ', pos);
+      if (end == std::string::npos) end = target.size();
+      if (end > pos) command.push_back(target.substr(pos, end - pos));
+      pos = end + 1;
+    }
+    return command.empty() ? dos_error::kDeviceUnavailable : 0;
+  }
+  fd = open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  return fd < 0 ? dos_error::kDeviceUnavailable : 0;
+}
+
+int DosPrinterPrint(const std::vector<std::string>& command, const std::string& bytes) {
+  int status = DosRunHostProgram(command, true, &bytes, true);
+  if (status < 0) return dos_error::kDeviceUnavailable;
+  return status == 0 ? 0 : dos_error::kDeviceIo;
+}

@@ -1,0 +1,261 @@
+// The headless back end: a virtual clock that moves only when the program polls, input and
+// screen dumps from a script carried out one command per poll, and sound written to a log.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/host/headless.h"
+#include "platform/input.h"
+#include "platform/internal/backend.h"
+#include "platform/internal/host_input.h"
+#include "platform/internal/host_settings.h"
+#include "platform/platform.h"
+
+namespace {
+constexpr int64_t kDefaultStartSeconds = 946728000;  // 2000-01-01T12:00:00
+// How long a command may wait for the program to take it (virtual ms).
+constexpr int64_t kTakeTimeoutMs = 60000;
+
+struct HeadlessState {
+  std::vector<ScriptCommand> commands;
+  size_t next = 0;      // the command to start at the next poll once `current` is complete
+  bool active = false;  // commands[next - 1] has started and is not complete yet
+  // Progress of the active command.
+  int step = 0;  // click: 0 pressed, 1 released; type: the key that is in the buffer
+  uint32_t key_id = 0;
+  uint64_t mouse_reads_at_step = 0;
+  int64_t step_start_ms = 0;
+  int64_t wait_end_ms = 0;
+
+  uint64_t mouse_reads = 0;
+  int64_t now_ms = 0;
+  int64_t start_local_seconds = kDefaultStartSeconds;
+  FILE* sound_log = nullptr;
+};
+HeadlessState g_headless;
+
+const ScriptCommand& Current() {
+  return g_headless.commands[g_headless.next - 1];
+}
+
+[[noreturn]] void Fail(int status, const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  PlatformExit(status);
+}
+
+std::string LineLabel(const ScriptCommand& command) {
+  return "script line " + std::to_string(command.line) + " (" + command.source + ")";
+}
+
+void BeginStep() {
+  g_headless.step_start_ms = g_headless.now_ms;
+  g_headless.mouse_reads_at_step = g_headless.mouse_reads;
+}
+
+bool MouseReadSinceStep() {
+  return g_headless.mouse_reads > g_headless.mouse_reads_at_step;
+}
+
+void PutKey(const ScriptKey& key) {
+  g_headless.key_id = HostKey(key.code, key.scan);
+  BeginStep();
+}
+
+void Dump(bool written, const ScriptCommand& command) {
+  if (!written) Fail(2, LineLabel(command) + ": cannot write " + command.file);
+}
+
+// Carries out a command; instant ones are complete at once.
+void Start(const ScriptCommand& command) {
+  g_headless.step = 0;
+  BeginStep();
+  switch (command.op) {
+    case ScriptOp::kMove:
+      HostMouse(command.x, command.y, HostMouseButtons());
+      break;
+    case ScriptOp::kClick:
+    case ScriptOp::kPress:
+      HostMouse(command.x, command.y, static_cast<uint16_t>(HostMouseButtons() | command.button));
+      break;
+    case ScriptOp::kRelease:
+      HostMouse(HostMouseX(), HostMouseY(), 0);
+      break;
+    case ScriptOp::kKey:
+    case ScriptOp::kType:
+      PutKey(command.keys[0]);
+      break;
+    case ScriptOp::kWait:
+      g_headless.wait_end_ms = g_headless.now_ms + command.wait_ms;
+      break;
+    case ScriptOp::kShot: {
+      // The parser accepted only names ending in .png or .pgm.
+      bool png = command.file.back() == 'g' || command.file.back() == 'G';
+      Dump(png ? WriteScreenPng(command.file) : WriteScreenPgm(command.file), command);
+      break;
+    }
+    case ScriptOp::kText:
+      Dump(WriteTextScreen(command.file), command);
+      break;
+    case ScriptOp::kClose:
+      PlatformRequestEnd();
+      break;
+    case ScriptOp::kQuit:
+      PlatformExit(0);
+  }
+}
+
+// Whether the active command has been taken; moves multi-part commands on to their next part.
+bool Complete(const ScriptCommand& command) {
+  switch (command.op) {
+    case ScriptOp::kClick:
+      if (!MouseReadSinceStep()) return false;
+      if (g_headless.step == 1) return true;
+      g_headless.step = 1;
+      // Only the clicked button goes up; one held by an earlier `press` stays down.
+      HostMouse(HostMouseX(), HostMouseY(),
+                static_cast<uint16_t>(HostMouseButtons() & ~command.button));
+      BeginStep();
+      return false;
+    case ScriptOp::kPress:
+    case ScriptOp::kRelease:
+      return MouseReadSinceStep();
+    case ScriptOp::kKey:
+    case ScriptOp::kType:
+      if (HostKeyWaiting(g_headless.key_id)) return false;
+      if (++g_headless.step == static_cast<int>(command.keys.size())) return true;
+      PutKey(command.keys[static_cast<size_t>(g_headless.step)]);
+      return false;
+    case ScriptOp::kWait:
+      return g_headless.now_ms >= g_headless.wait_end_ms;
+    default:
+      return true;
+  }
+}
+
+// The program polls: finish or advance the active command, or start the next one.
+void StepScript() {
+  if (g_headless.active) {
+    const ScriptCommand& command = Current();
+    if (!Complete(command)) {
+      if (command.op != ScriptOp::kWait &&
+          g_headless.now_ms - g_headless.step_start_ms > kTakeTimeoutMs)
+        Fail(4, LineLabel(command) + ": not taken by the program after 60 s");
+      return;
+    }
+    g_headless.active = false;
+  }
+  if (g_headless.next == g_headless.commands.size()) Fail(3, "script ended");
+  g_headless.active = true;
+  Start(g_headless.commands[g_headless.next++]);
+}
+
+int64_t HeadlessNowMs() {
+  return g_headless.now_ms;
+}
+int64_t HeadlessStartLocalSeconds() {
+  return g_headless.start_local_seconds;
+}
+
+void HeadlessPoll(PollKind kind, int64_t deadline_ms) {
+  ++g_headless.now_ms;
+  StepScript();
+  if (kind == PollKind::kMouse) ++g_headless.mouse_reads;
+  if (kind != PollKind::kTimedWait || !g_headless.active) return;
+  // A timed wait jumps ahead, but only as far as the script lets it: to the end of a script wait,
+  // or to the moment a command not yet taken would time out. Input delivered at this very poll
+  // (a key may end the wait) and the command after an instant one wait for the next poll.
+  const ScriptCommand& command = Current();
+  int64_t target_ms = deadline_ms;
+  if (command.op == ScriptOp::kWait) {
+    target_ms = std::min(target_ms, g_headless.wait_end_ms);
+  } else if ((command.op == ScriptOp::kClick || command.op == ScriptOp::kPress ||
+              command.op == ScriptOp::kRelease || command.op == ScriptOp::kKey ||
+              command.op == ScriptOp::kType) &&
+             g_headless.step_start_ms < g_headless.now_ms) {
+    target_ms = std::min(target_ms, g_headless.step_start_ms + kTakeTimeoutMs);
+  } else {
+    return;
+  }
+  if (target_ms > g_headless.now_ms) g_headless.now_ms = target_ms;
+}
+
+// Lines "start-ms frequency-Hz duration-ms": start and duration rounded to the nearest
+// millisecond and frequency to the nearest hertz, halves away from zero (the speaker rounds the
+// start from its queue, kept in fractions of a millisecond, so rounding never accumulates).
+void HeadlessSound(int64_t start_ms, double freq_hz, double duration_ms) {
+  if (g_headless.sound_log == nullptr) return;
+  std::fprintf(g_headless.sound_log, "%lld %ld %lld\n", static_cast<long long>(start_ms),
+               std::lround(freq_hz), static_cast<long long>(std::llround(duration_ms)));
+}
+
+void HeadlessKeepAlive() {}
+
+void HeadlessShutdown() {
+  if (g_headless.sound_log != nullptr) std::fclose(g_headless.sound_log);
+  g_headless.sound_log = nullptr;
+}
+
+int64_t DaysFromCivil(int64_t year, int month, int day) {
+  year -= month <= 2;
+  int64_t era = (year >= 0 ? year : year - 399) / 400;
+  int64_t year_of_era = year - era * 400;
+  int64_t day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  return era * 146097 + day_of_era - 719468;
+}
+
+// LX_CLOCK in the form 2026-12-22T10:00:00.
+bool ParseClock(const std::string& text, int64_t& seconds) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  char tail = 0;
+  if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month,
+                                       &day, &hour, &minute, &second, &tail) != 6)
+    return false;
+  static constexpr int kDaysInMonth[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (month < 1 || month > 12 || day < 1 || day > kDaysInMonth[month - 1] ||
+      (month == 2 && day == 29 && !leap) || hour > 23 || minute > 59 || second > 59)
+    return false;
+  seconds = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+  return true;
+}
+}  // namespace
+
+bool OpenHeadlessBackend(const char* script_path) {
+  std::ifstream in(script_path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "cannot read the script %s\n", script_path);
+    return false;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int error_line = 0;
+  std::string error;
+  if (!ParseScript(text, g_headless.commands, error_line, error)) {
+    std::fprintf(stderr, "%s: script line %d: %s\n", script_path, error_line, error.c_str());
+    return false;
+  }
+  if (const auto& clock = CurrentHostSettings().clock) {
+    if (!ParseClock(clock->c_str(), g_headless.start_local_seconds)) {
+      std::fprintf(stderr, "LX_CLOCK=%s is not of the form 2026-12-22T10:00:00\n", clock->c_str());
+      return false;
+    }
+  }
+  if (const auto& log = CurrentHostSettings().sound_log) {
+    g_headless.sound_log = std::fopen(log->c_str(), "a");
+    if (g_headless.sound_log == nullptr) {
+      std::fprintf(stderr, "cannot open the sound log %s\n", log->c_str());
+      return false;
+    }
+    std::setvbuf(g_headless.sound_log, nullptr, _IOLBF, 0);
+  }
+  g_backend = Backend{HeadlessNowMs, HeadlessStartLocalSeconds, HeadlessPoll,
+                      HeadlessSound, HeadlessKeepAlive,         HeadlessShutdown};
+  return true;
+}

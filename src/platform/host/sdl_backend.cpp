@@ -1,0 +1,392 @@
+// The SDL2 back end: the "LERNOX-PRO" window with the screen scaled by whole factors, frames
+// presented only when the picture changed, the host clock, and polls that sleep while idle.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "platform/host/sdl_parts.h"
+#include "platform/input.h"
+#include "platform/internal/backend.h"
+#include "platform/internal/host_input.h"
+#include "platform/internal/host_settings.h"
+#include "platform/vga.h"
+
+namespace {
+
+constexpr int kTextHeight = 400;
+constexpr int kMaxScale = 16;
+// The longest an idle poll sleeps: the program's own loops still run about 100 times a second.
+constexpr int64_t kIdleSleepMs = 10;
+constexpr double kDefaultRefreshHz = 60;
+constexpr int64_t kHoldReleaseMs = 250;
+
+// What a presented frame showed; a frame goes out only when this differs from the last one.
+struct ShownState {
+  uint64_t generation = 0;
+  ScreenMode mode = ScreenMode::kText;
+  bool pointer = false;
+  int pointer_x = 0, pointer_y = 0;
+  bool operator==(const ShownState&) const = default;
+};
+
+struct MouseState {
+  int x = 0, y = 0;
+  uint16_t buttons = 0;
+  bool operator==(const MouseState&) const = default;
+};
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  uint64_t start_ticks = 0;
+  int64_t start_local_seconds = 0;
+  double frame_interval_ms = 1000.0 / kDefaultRefreshHz;
+  double next_frame_ms = 0;
+  bool fullscreen = false;
+
+  bool shown_valid = false;  // a frame has gone out and the window still shows it
+  ShownState shown;
+  uint64_t generation_at_last_poll = 0;
+  MouseState mouse_at_last_read;  // what the program's last read of the mouse found
+  bool press_unread = false;      // a button went down and the program has not read the mouse
+  bool release_held = false;
+  SDL_Event held_release{};
+  int64_t release_held_since_ms = 0;
+  PollKind last_poll = PollKind::kTimedWait;
+
+  // Screen attributes, the picture through the palette (0x00RRGGBB), and the frame with the
+  // pointer over it.
+  std::vector<uint8_t> attributes = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
+  std::vector<uint32_t> picture = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
+  std::vector<uint32_t> frame = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
+  std::vector<uint32_t> presented = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
+  bool picture_valid = false;
+  uint64_t picture_generation = 0;
+  ScreenMode picture_mode = ScreenMode::kText;
+  int presented_height = 0;
+};
+Window g_window;
+
+int64_t NowMs() {
+  return static_cast<int64_t>(SDL_GetTicks64() - g_window.start_ticks);
+}
+
+int64_t LocalSecondsNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return static_cast<int64_t>(now) + local.tm_gmtoff;
+}
+
+int PictureHeight(ScreenMode mode) {
+  return mode == ScreenMode::kText ? kTextHeight : kScreenHeight;
+}
+
+// The picture's place in an output of the given size: the largest whole factor that fits,
+// centred; an output smaller than the picture shrinks it with the aspect kept.
+SDL_Rect Letterbox(int output_width, int output_height, int picture_height) {
+  int scale = std::min(output_width / kScreenWidth, output_height / picture_height);
+  int width = kScreenWidth * scale, height = picture_height * scale;
+  if (scale < 1) {
+    double fit = std::min(static_cast<double>(output_width) / kScreenWidth,
+                          static_cast<double>(output_height) / picture_height);
+    width = std::max(1, static_cast<int>(kScreenWidth * fit));
+    height = std::max(1, static_cast<int>(picture_height * fit));
+  }
+  return SDL_Rect{(output_width - width) / 2, (output_height - height) / 2, width, height};
+}
+
+PicturePlacement CurrentPlacement() {
+  PicturePlacement placement;
+  int width = kScreenWidth, height = kScreenHeight;
+  SDL_GetWindowSize(g_window.window, &width, &height);
+  placement.picture_height = PictureHeight(CurrentScreenMode());
+  placement.window_rect = Letterbox(width, height, placement.picture_height);
+  return placement;
+}
+
+ShownState DisplayState() {
+  ShownState state;
+  state.generation = DisplayGeneration();
+  state.mode = CurrentScreenMode();
+  state.pointer = state.mode == ScreenMode::kGraphics && MousePointerVisible();
+  if (state.pointer) {
+    state.pointer_x = HostMouseX();
+    state.pointer_y = HostMouseY();
+  }
+  return state;
+}
+
+void ConvertPicture(ScreenMode mode) {
+  int pixels = kScreenWidth * PictureHeight(mode);
+  if (mode == ScreenMode::kText)
+    RenderTextAttributes(g_window.attributes.data());
+  else
+    RenderAttributes(g_window.attributes.data());
+  uint32_t colours[16];
+  for (int attribute = 0; attribute < 16; ++attribute) colours[attribute] = PaletteRgb(attribute);
+  const uint8_t* in = g_window.attributes.data();
+  uint32_t* out = g_window.picture.data();
+  for (int i = 0; i < pixels; ++i) out[i] = colours[in[i] & 15];
+}
+
+// Builds the frame and puts it on the window, unless it is the picture already shown.
+void Present() {
+  ShownState state = DisplayState();
+  int height = PictureHeight(state.mode);
+  size_t pixels = static_cast<size_t>(kScreenWidth) * static_cast<size_t>(height);
+  if (!g_window.picture_valid || g_window.picture_generation != state.generation ||
+      g_window.picture_mode != state.mode) {
+    ConvertPicture(state.mode);
+    g_window.picture_valid = true;
+    g_window.picture_generation = state.generation;
+    g_window.picture_mode = state.mode;
+  }
+  std::copy_n(g_window.picture.data(), pixels, g_window.frame.data());
+  if (state.pointer)
+    SdlDrawPointer(g_window.frame.data(), kScreenWidth, height, state.pointer_x, state.pointer_y);
+
+  bool unchanged =
+      g_window.shown_valid && g_window.presented_height == height &&
+      std::memcmp(g_window.frame.data(), g_window.presented.data(), pixels * sizeof(uint32_t)) == 0;
+  g_window.shown = state;
+  if (unchanged) return;
+
+  SDL_Rect source{0, 0, kScreenWidth, height};
+  SDL_UpdateTexture(g_window.texture, &source, g_window.frame.data(),
+                    kScreenWidth * static_cast<int>(sizeof(uint32_t)));
+  int output_width = kScreenWidth, output_height = kScreenHeight;
+  SDL_GetRendererOutputSize(g_window.renderer, &output_width, &output_height);
+  SDL_Rect target = Letterbox(output_width, output_height, height);
+  SDL_SetRenderDrawColor(g_window.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(g_window.renderer);
+  SDL_RenderCopy(g_window.renderer, g_window.texture, &source, &target);
+  SDL_RenderPresent(g_window.renderer);
+  g_window.frame.swap(g_window.presented);
+  g_window.presented_height = height;
+  g_window.shown_valid = true;
+}
+
+bool FrameWanted() {
+  return !g_window.shown_valid || !(DisplayState() == g_window.shown);
+}
+
+// Presents when the display changed and a display refresh has passed since the last frame.
+void PresentIfDue() {
+  if (!FrameWanted()) return;
+  double now_ms = static_cast<double>(NowMs());
+  if (now_ms < g_window.next_frame_ms) return;
+  Present();
+  g_window.next_frame_ms = std::max(g_window.next_frame_ms + g_window.frame_interval_ms,
+                                    now_ms - g_window.frame_interval_ms / 2);
+}
+
+void ToggleFullscreen() {
+  g_window.fullscreen = !g_window.fullscreen;
+  SDL_SetWindowFullscreen(g_window.window, g_window.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  g_window.shown_valid = false;
+}
+
+// Window events and Alt+Enter; true when the event was for the window alone.
+bool HandleWindowEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      PlatformRequestEnd();
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          PlatformRequestEnd();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          g_window.shown_valid = false;
+          break;
+        default:
+          break;
+      }
+      return false;  // focus changes still matter to the mouse buttons
+    case SDL_KEYDOWN: {
+      SDL_Keycode key = event.key.keysym.sym;
+      bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+      if (enter && (event.key.keysym.mod & KMOD_ALT) != 0) {
+        if (event.key.repeat == 0) ToggleFullscreen();
+        return true;
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+// Handles one event; true when it was the user's input.
+bool HandleEvent(const SDL_Event& event, bool deliver_input) {
+  if (HandleWindowEvent(event)) return false;
+  if (!deliver_input) return false;
+  return SdlDeliverInput(event, CurrentPlacement());
+}
+
+// A press and its release can arrive in one batch of events; the release then waits until the
+// program has read the mouse once, so that no click goes unseen (a program that never reads the
+// mouse gets it after kHoldReleaseMs).
+bool ReleaseMustWait(const SDL_Event& event) {
+  return event.type == SDL_MOUSEBUTTONUP && g_window.press_unread;
+}
+
+bool PumpEvents(bool deliver_input) {
+  bool input = false;
+  if (g_window.release_held &&
+      (!g_window.press_unread || NowMs() - g_window.release_held_since_ms >= kHoldReleaseMs)) {
+    g_window.release_held = false;
+    g_window.press_unread = false;
+    input = HandleEvent(g_window.held_release, deliver_input);
+  }
+  SDL_Event event;
+  while (!g_window.release_held && SDL_PollEvent(&event)) {
+    if (deliver_input && ReleaseMustWait(event)) {
+      g_window.release_held = true;
+      g_window.held_release = event;
+      g_window.release_held_since_ms = NowMs();
+      break;
+    }
+    if (deliver_input && event.type == SDL_MOUSEBUTTONDOWN) g_window.press_unread = true;
+    input = HandleEvent(event, deliver_input) || input;
+  }
+  return input;
+}
+
+// Whether the program has something new to read before it has even slept.
+bool InputPending(PollKind kind) {
+  if (kind == PollKind::kKeyboard) return KeyboardHasKey();
+  if (kind == PollKind::kMouse) {
+    MouseState mouse{HostMouseX(), HostMouseY(), HostMouseButtons()};
+    bool moved = !(mouse == g_window.mouse_at_last_read);
+    g_window.mouse_at_last_read = mouse;
+    return moved;
+  }
+  return false;
+}
+
+int64_t SdlNowMs() {
+  return NowMs();
+}
+
+int64_t SdlStartLocalSeconds() {
+  return g_window.start_local_seconds;
+}
+
+void SdlPoll(PollKind kind, int64_t deadline_ms) {
+  // The program read the mouse after the previous poll returned.
+  if (g_window.last_poll == PollKind::kMouse) g_window.press_unread = false;
+  g_window.last_poll = kind;
+  bool input = PumpEvents(true);
+  PresentIfDue();
+  bool pending = InputPending(kind) || g_window.release_held;
+  uint64_t generation = DisplayGeneration();
+  bool program_drew = generation != g_window.generation_at_last_poll;
+  g_window.generation_at_last_poll = generation;
+  if (input || pending || program_drew) return;
+
+  // Idle: sleep until an event arrives, a held-back frame is due, the wait ends or 10 ms pass.
+  SdlAudioIdle();
+  int64_t now_ms = NowMs();
+  int64_t wake_ms = std::min(now_ms + kIdleSleepMs, deadline_ms);
+  if (FrameWanted()) wake_ms = std::min(wake_ms, static_cast<int64_t>(g_window.next_frame_ms + 1));
+  if (wake_ms <= now_ms) return;
+  if (SdlWaitForEvent(g_window.window, static_cast<int>(wake_ms - now_ms))) PumpEvents(true);
+  PresentIfDue();
+}
+
+void SdlSound(int64_t start_ms, double freq_hz, double duration_ms) {
+  SdlAudioQueue(NowMs(), start_ms, freq_hz, duration_ms);
+}
+
+// While another program runs the window keeps answering and shows the text screen; what the user
+// types into it meanwhile is not the program's.
+void SdlKeepAlive() {
+  PumpEvents(false);
+  PresentIfDue();
+}
+
+void SdlShutdown() {
+  SdlAudioClose();
+  if (g_window.texture != nullptr) SDL_DestroyTexture(g_window.texture);
+  if (g_window.renderer != nullptr) SDL_DestroyRenderer(g_window.renderer);
+  if (g_window.window != nullptr) SDL_DestroyWindow(g_window.window);
+  g_window = Window{};
+  SDL_Quit();
+}
+
+// LX_SCALE when it names a whole factor, else the largest that fits the usable desktop.
+int WindowScale() {
+  if (const auto& setting = CurrentHostSettings().scale) {
+    const char* text = setting->c_str();
+    char* end = nullptr;
+    long scale = std::strtol(text, &end, 10);
+    if (end != text && *end == '\0' && scale >= 1 && scale <= kMaxScale)
+      return static_cast<int>(scale);
+  }
+  SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return std::clamp(std::min(usable.w / kScreenWidth, usable.h / kScreenHeight), 1, kMaxScale);
+}
+
+}  // namespace
+
+bool OpenSdlBackend() {
+  // The platform catches SIGINT and SIGTERM itself; the window's renderer draws in software,
+  // which under a virtual X server costs far less than software OpenGL (SDL_RENDER_DRIVER picks
+  // another).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  // Otherwise SDL brings up OpenGL just to decide how to reach the window (some 70 ms).
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  // Without a display SDL falls back to drivers that show nothing; the user would face a program
+  // waiting on a window nobody can see. Only an explicit SDL_VIDEODRIVER may choose them.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_Quit();
+    return false;
+  }
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) SdlTolerateVanishedWindows();
+
+  int scale = WindowScale();
+  g_window.window =
+      SDL_CreateWindow("LERNOX-PRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (g_window.window != nullptr) g_window.renderer = SDL_CreateRenderer(g_window.window, -1, 0);
+  if (g_window.renderer != nullptr)
+    g_window.texture = SDL_CreateTexture(g_window.renderer, SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  if (g_window.texture != nullptr) SDL_SetTextureBlendMode(g_window.texture, SDL_BLENDMODE_NONE);
+  if (g_window.texture == nullptr) {
+    SdlShutdown();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(g_window.window, kScreenWidth / 4, kScreenHeight / 4);
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+
+  SDL_DisplayMode mode{};
+  int display = std::max(0, SDL_GetWindowDisplayIndex(g_window.window));
+  if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    g_window.frame_interval_ms = 1000.0 / mode.refresh_rate;
+
+  g_window.start_ticks = SDL_GetTicks64();
+  g_window.start_local_seconds = LocalSecondsNow();
+  g_backend = Backend{SdlNowMs, SdlStartLocalSeconds, SdlPoll, SdlSound, SdlKeepAlive, SdlShutdown};
+  return true;
+}

@@ -1,0 +1,61 @@
+// What the SDL2 back end does on X11 itself: waiting for the window's events on the connection, and
+// an error handler under which a request to a window that no longer exists is survivable.
+#include "platform/host/sdl_parts.h"
+
+#ifdef LX_HAVE_X11
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+namespace {
+
+using XErrorHandlerFunction = int (*)(Display*, XErrorEvent*);
+XErrorHandlerFunction g_previous_handler = nullptr;
+bool g_installed = false;
+
+// A window manager may destroy its windows (a frame, the focus) at any time, and a request that
+// names one of them then fails after the fact. What is gone cannot be harmed: such errors are
+// dropped, every other one goes to the handler that was there before (SDL's, which restores the
+// display mode, then Xlib's).
+int TolerateVanishedWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  return g_previous_handler != nullptr ? g_previous_handler(display, error) : 0;
+}
+
+Display* X11Display(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    return nullptr;
+  return info.info.x11.display;
+}
+
+}  // namespace
+
+void SdlTolerateVanishedWindows() {
+  if (g_installed) return;
+  g_installed = true;
+  g_previous_handler = XSetErrorHandler(TolerateVanishedWindows);
+}
+
+// SDL's own wait wakes itself with an event to the window sent through a second connection; the
+// server may take that after the window's destruction on the first, and the error then ends the
+// program inside SDL_Quit. Waiting on the connection here sends nothing.
+bool SdlWaitForEvent(SDL_Window* window, int timeout_ms) {
+  Display* display = X11Display(window);
+  if (display == nullptr) return SDL_WaitEventTimeout(nullptr, timeout_ms) != 0;
+  if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+  if (XEventsQueued(display, QueuedAfterFlush) > 0) return true;
+  pollfd connection{ConnectionNumber(display), POLLIN, 0};
+  return poll(&connection, 1, timeout_ms) > 0;
+}
+
+#else
+
+void SdlTolerateVanishedWindows() {}
+
+bool SdlWaitForEvent(SDL_Window*, int timeout_ms) {
+  return SDL_WaitEventTimeout(nullptr, timeout_ms) != 0;
+}
+
+#endif

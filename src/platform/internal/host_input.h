@@ -1,0 +1,16 @@
+// The back-end half of the mouse driver and the keyboard: the calls through which a back end
+// delivers the host's input. Only the platform includes this.
+#pragma once
+
+#include <cstdint>
+
+// HostMouse sets the pointer position (clamped) and the button bits.
+void HostMouse(int x, int y, uint16_t buttons);
+int HostMouseX();
+int HostMouseY();
+uint16_t HostMouseButtons();
+// Puts a key into the buffer: code is the code page 437 byte, or 0 with scan for an extended key.
+// Returns an identifier for the key (never 0), or 0 when the buffer was full and the key dropped.
+uint32_t HostKey(uint8_t code, uint8_t scan = 0);
+// Whether the key with this identifier is still waiting in the buffer.
+bool HostKeyWaiting(uint32_t key_id);
