@@ -100,3 +100,9 @@ void RunFileDialog(int x, int y, int w, int h, std::string& full_path, std::stri
 // new_name_flag is set.
 void EnterNewFileName(std::string& file_name, int& chosen_index, std::string_view chosen_entry,
                       int chosen_row_y, int first_shown, int last_shown, bool& new_name_flag);
+
+// ---- New library name ----
+
+// Asks for the name of a new library (at most 8 characters) at (x, y), w x h; the callers pass
+// 50, 220, 460, 110. cancelled is 1 after ABBRUCH, 0 after OK or Enter; name holds the field's text.
+void NewLibraryNameDialog(int x, int y, int w, int h, std::string& name, int& cancelled);

@@ -42,3 +42,9 @@ void LoadSettings();
 void SaveSettings();
 // Reads the first 14 entries of LERNOX.MEN; later lines are ignored.
 void LoadMenuSwitches();
+
+// The setup screen for the learning settings (the caller passes 70, 120, 460, 260); saves the
+// settings when it closes.
+void SetupScreen(int x, int y, int w, int h);
+// The settings page of the outside speech program; saves the settings when it closes.
+void SpeechPage(int x, int y, int w, int h);
