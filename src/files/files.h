@@ -104,5 +104,6 @@ void EnterNewFileName(std::string& file_name, int& chosen_index, std::string_vie
 // ---- New library name ----
 
 // Asks for the name of a new library (at most 8 characters) at (x, y), w x h; the callers pass
-// 50, 220, 460, 110. cancelled is 1 after ABBRUCH, 0 after OK or Enter; name holds the field's text.
+// 50, 220, 460, 110. cancelled is 1 after ABBRUCH, 0 after OK or Enter; name holds the field's
+// text.
 void NewLibraryNameDialog(int x, int y, int w, int h, std::string& name, int& cancelled);
