@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "files/dialog_script.h"
+#include "support/dialog_script.h"
 
 using namespace dialog_script;
 
@@ -15,9 +15,7 @@ namespace {
 void ReplaceLine(const std::string& path, int number, const std::string& text) {
   std::vector<std::string> lines = LogLines(ReadFile(path));
   lines.at(static_cast<size_t>(number - 1)) = text;
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  WriteFile(path, bytes);
+  WriteFile(path, CrLfLines(lines));
 }
 
 // The text of the message line at (10, 220).

@@ -2,7 +2,7 @@
 // lines of the run log and exit status 0, and the same end lines after a request from outside.
 #include <gtest/gtest.h>
 
-#include "files/dialog_script.h"
+#include "support/dialog_script.h"
 
 using namespace dialog_script;
 

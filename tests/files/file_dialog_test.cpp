@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "files/dialog_script.h"
+#include "support/dialog_script.h"
 #include "platform/cp437.h"
 
 using namespace dialog_script;

@@ -52,13 +52,6 @@ inline std::vector<uint8_t> ErrorMessageLook(std::string_view text, int dx) {
 
 }  // namespace message_watch
 
-// The lines joined with CR LF, each line ended.
-inline std::string CrLfLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // `count` copies of `line`.
 inline std::vector<std::string> Copies(int count, const std::string& line) {
   return std::vector<std::string>(static_cast<std::size_t>(count), line);

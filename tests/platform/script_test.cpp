@@ -248,6 +248,13 @@ TEST(Script, ACommandNotTakenEndsWithStatus4) {
   run = RunProbe(dir, "click 5 5\n", "keysonly");
   EXPECT_EQ(run.result.exit_status, 4);
   EXPECT_NE(run.result.stderr_text.find("line 1"), std::string::npos);
+  // Once a mouse read has seen the press, any later poll takes the release: a program that reads
+  // only keys after the click gets the next key.
+  run = RunProbe(dir, "click 5 5\nkey a\nquit\n", "mouse;keysonly");
+  EXPECT_EQ(run.result.exit_status, 0) << run.result.stderr_text;
+  ASSERT_EQ(run.log.size(), 2u);
+  EXPECT_NE(run.log[0].find("mouse 1 5 5"), std::string::npos) << run.log[0];
+  EXPECT_NE(run.log[1].find("key 97"), std::string::npos) << run.log[1];
   // A timed wait of the program jumps to the moment the command times out.
   run = RunProbe(dir, "key a\n", "ms 100000");
   EXPECT_EQ(run.result.exit_status, 4);

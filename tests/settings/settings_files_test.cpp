@@ -9,12 +9,6 @@
 
 namespace {
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 class SettingsFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,7 +31,7 @@ TEST_F(SettingsFiles, LoadsTwentyEntriesInOrder) {
   std::vector<std::string> lines = kDefaults;
   lines[1] = "  reserved  ";
   lines[19] = "last";
-  WriteFile(dir.File("LERNOX.SET"), Lines(lines) + "ignored\r\n");
+  WriteFile(dir.File("LERNOX.SET"), CrLfLines(lines) + "ignored\r\n");
   LoadSettings();
   EXPECT_EQ(Settings[0], "");
   EXPECT_EQ(Settings[setting::QuestionMode], "1");
@@ -52,7 +46,7 @@ TEST_F(SettingsFiles, ACommaShiftsEveryLaterEntry) {
   std::vector<std::string> lines = kDefaults;
   lines[2] = "EIN,AUS";
   lines[19] = "twenty";
-  WriteFile(dir.File("LERNOX.SET"), Lines(lines));
+  WriteFile(dir.File("LERNOX.SET"), CrLfLines(lines));
   LoadSettings();
   EXPECT_EQ(Settings[3], "EIN");
   EXPECT_EQ(Settings[4], "AUS");
@@ -67,7 +61,7 @@ TEST_F(SettingsFiles, AQuotedEntryKeepsItsCommasAndBlanks) {
   std::vector<std::string> lines = kDefaults;
   lines[9] = "  \"C:\\MY ED,IT\\E.EXE \"";
   lines[10] = "   speech";
-  WriteFile(dir.File("LERNOX.SET"), Lines(lines));
+  WriteFile(dir.File("LERNOX.SET"), CrLfLines(lines));
   LoadSettings();
   EXPECT_EQ(Settings[setting::EditorPath], "C:\\MY ED,IT\\E.EXE ");
   EXPECT_EQ(Settings[11], "speech");
@@ -83,7 +77,7 @@ TEST_F(SettingsFiles, SavesTwentyTrimmedLinesAndReadsThemBack) {
   std::vector<std::string> expected = kDefaults;
   expected[9] = "c:\\dos\\edit.com";
   expected[16] = "x y";
-  EXPECT_EQ(ReadFile(dir.File("LERNOX.SET")), Lines(expected));
+  EXPECT_EQ(ReadFile(dir.File("LERNOX.SET")), CrLfLines(expected));
   EXPECT_EQ(Settings[setting::EditorPath], "  c:\\dos\\edit.com  ");  // the table keeps its text
   LoadSettings();
   for (int i = 1; i <= kSettingsCount; ++i)
@@ -91,7 +85,7 @@ TEST_F(SettingsFiles, SavesTwentyTrimmedLinesAndReadsThemBack) {
 }
 
 TEST_F(SettingsFiles, SwitchFileMayHaveMoreLinesAndAnyContent) {
-  WriteFile(dir.File("LERNOX.MEN"), Lines({"A1", "A2", "a3", "A4", "A5", "A6", "A7", "A8", "M1", "",
+  WriteFile(dir.File("LERNOX.MEN"), CrLfLines({"A1", "A2", "a3", "A4", "A5", "A6", "A7", "A8", "M1", "",
                                            "M3", "M4", "M5", "M6", "A9", "extra"}));
   LoadMenuSwitches();
   EXPECT_EQ(MenuSwitches[0], "");
@@ -104,7 +98,7 @@ TEST_F(SettingsFiles, SwitchFileMayHaveMoreLinesAndAnyContent) {
 TEST(DeliveredFiles, SwitchFileEnablesEveryCommand) {
   EXPECT_EQ(
       ReadFile(std::string(LX_SOURCE_DIR) + "/assets/LERNOX.MEN"),
-      Lines({"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "M1", "M2", "M3", "M4", "M5", "M6"}));
+      CrLfLines({"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "M1", "M2", "M3", "M4", "M5", "M6"}));
 }
 
 }  // namespace

@@ -12,6 +12,11 @@
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 
+// The lines joined with CR LF, each line ended, as DOS writes a text file.
+std::string CrLfLines(const std::vector<std::string>& lines);
+// The lines of a CR LF text (a run log, a settings file) without their CR LF.
+std::vector<std::string> LogLines(const std::string& text);
+
 // Copies a screenshot to the folder that LX_KEEP_PNG names, as `name`, for a person to look at;
 // without LX_KEEP_PNG it does nothing.
 void KeepPng(const std::string& png_path, const std::string& name);

@@ -112,11 +112,14 @@ void Start(const ScriptCommand& command) {
 }
 
 // Whether the active command has been taken; moves multi-part commands on to their next part.
-bool Complete(const ScriptCommand& command) {
+bool Complete(const ScriptCommand& command, PollKind kind) {
   switch (command.op) {
     case ScriptOp::kClick:
+      // The press waits for a mouse read. The release is taken by a mouse read or, at a later
+      // poll, by a read of something else: a screen that reads only keys after the click lets the
+      // script go on, and a screen that reads the mouse always sees the release.
+      if (g_headless.step == 1) return MouseReadSinceStep() || kind != PollKind::kMouse;
       if (!MouseReadSinceStep()) return false;
-      if (g_headless.step == 1) return true;
       g_headless.step = 1;
       // Only the clicked button goes up; one held by an earlier `press` stays down.
       HostMouse(HostMouseX(), HostMouseY(),
@@ -139,11 +142,12 @@ bool Complete(const ScriptCommand& command) {
   }
 }
 
-// The program polls: finish or advance the active command, or start the next one.
-void StepScript() {
+// The program polls (a read of `kind`): finish or advance the active command, or start the next
+// one.
+void StepScript(PollKind kind) {
   if (g_headless.active) {
     const ScriptCommand& command = Current();
-    if (!Complete(command)) {
+    if (!Complete(command, kind)) {
       if (command.op != ScriptOp::kWait &&
           g_headless.now_ms - g_headless.step_start_ms > kTakeTimeoutMs)
         Fail(4, LineLabel(command) + ": not taken by the program after 60 s");
@@ -165,7 +169,7 @@ int64_t HeadlessStartLocalSeconds() {
 
 void HeadlessPoll(PollKind kind, int64_t deadline_ms) {
   ++g_headless.now_ms;
-  StepScript();
+  StepScript(kind);
   if (kind == PollKind::kMouse) ++g_headless.mouse_reads;
   if (kind != PollKind::kTimedWait || !g_headless.active) return;
   // A timed wait jumps ahead, but only as far as the script lets it: to the end of a script wait,

@@ -1,19 +1,18 @@
-// A file dialog run: an installation copy, a working directory, a drive D: on its own temporary
-// directory, and the script commands that the dialog tests share.
+// A headless run of the program: an installation copy, a working directory, a drive D: on its own
+// temporary directory, and the script commands that the menu and dialog tests share.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
-#include "files/screen_reading.h"
+#include "support/screen_reading.h"
 #include "support/test_support.h"
 
 namespace dialog_script {
 
 // Where the scripts click: the menu's load button and the dialog's controls.
 inline constexpr const char* kLoad = "click 250 147\n";
-// Only the press: after it the program reads no more mouse, so a release would wait for ever.
-inline constexpr const char* kLeave = "press 250 287\n";
+inline constexpr const char* kLeave = "click 250 287\n";
 inline constexpr const char* kSyntax = "click 250 247\n";
 inline constexpr const char* kPageOn = "click 115 280\n";
 inline constexpr const char* kPageBack = "click 115 263\n";

@@ -1,4 +1,4 @@
-// Test helpers for the menu and file dialog scripts: a private copy of the staged installation,
+// Test helpers for the headless screen scripts: a private copy of the staged installation,
 // and reading texts back from a screen dump glyph by glyph in the ROM font or the loaded font.
 #pragma once
 
@@ -81,17 +81,4 @@ inline std::string ReadFontText(const Pgm& screen, int x, int y, int dx, int cou
     text += found;
   }
   return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
-// The lines of a run log without their CR LF.
-inline std::vector<std::string> LogLines(const std::string& log) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < log.size()) {
-    size_t end = log.find("\r\n", start);
-    if (end == std::string::npos) end = log.size();
-    lines.push_back(log.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
 }
