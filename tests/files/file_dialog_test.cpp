@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "support/dialog_script.h"
 #include "platform/cp437.h"
+#include "support/dialog_script.h"
 
 using namespace dialog_script;
 

@@ -85,8 +85,8 @@ TEST_F(SettingsFiles, SavesTwentyTrimmedLinesAndReadsThemBack) {
 }
 
 TEST_F(SettingsFiles, SwitchFileMayHaveMoreLinesAndAnyContent) {
-  WriteFile(dir.File("LERNOX.MEN"), CrLfLines({"A1", "A2", "a3", "A4", "A5", "A6", "A7", "A8", "M1", "",
-                                           "M3", "M4", "M5", "M6", "A9", "extra"}));
+  WriteFile(dir.File("LERNOX.MEN"), CrLfLines({"A1", "A2", "a3", "A4", "A5", "A6", "A7", "A8", "M1",
+                                               "", "M3", "M4", "M5", "M6", "A9", "extra"}));
   LoadMenuSwitches();
   EXPECT_EQ(MenuSwitches[0], "");
   EXPECT_EQ(MenuSwitches[1], "A1");
@@ -96,9 +96,9 @@ TEST_F(SettingsFiles, SwitchFileMayHaveMoreLinesAndAnyContent) {
 }
 
 TEST(DeliveredFiles, SwitchFileEnablesEveryCommand) {
-  EXPECT_EQ(
-      ReadFile(std::string(LX_SOURCE_DIR) + "/assets/LERNOX.MEN"),
-      CrLfLines({"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "M1", "M2", "M3", "M4", "M5", "M6"}));
+  EXPECT_EQ(ReadFile(std::string(LX_SOURCE_DIR) + "/assets/LERNOX.MEN"),
+            CrLfLines({"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "M1", "M2", "M3", "M4", "M5",
+                       "M6"}));
 }
 
 }  // namespace
