@@ -5,6 +5,7 @@
 
 #include "control/control.h"
 #include "files/files.h"
+#include "info/info.h"
 #include "library/library.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -60,6 +61,7 @@ MenuOutcome LoadLibrary() {
 }
 
 MenuOutcome ShowSyntaxHelp() {
+  SyntaxHelpScreen();
   MouseHide();
   FillRectangle(0, 59, 639, 479, 0);
   MouseShow();

@@ -1,7 +1,4 @@
-// Placeholders until the information screens land: they close at once.
+// Placeholder until the text viewer lands: it closes at once.
 #include "info/info.h"
 
 void TextViewer(std::string_view, std::string_view) {}
-void ShowStatistics(int, int, int) {}
-void SyntaxHelpScreen() {}
-void AboutBox(int, int, int, int) {}

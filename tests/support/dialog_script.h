@@ -13,7 +13,8 @@ namespace dialog_script {
 // Where the scripts click: the menu's load button and the dialog's controls.
 inline constexpr const char* kLoad = "click 250 147\n";
 inline constexpr const char* kLeave = "click 250 287\n";
-inline constexpr const char* kSyntax = "click 250 247\n";
+// The syntax help and a key that closes it again: the menu is drawn anew.
+inline constexpr const char* kSyntax = "click 250 247\nkey Space\n";
 inline constexpr const char* kPageOn = "click 115 280\n";
 inline constexpr const char* kPageBack = "click 115 263\n";
 inline constexpr const char* kOk = "click 250 263\n";
