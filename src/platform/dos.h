@@ -55,11 +55,15 @@ int DosFindNext();
 // Files. A handle > 0 names an open file; 0 a failed open under an armed trap, which then reads as
 // an empty file (DosEof true) and takes writes without effect. Output and append create the file
 // under its DOS name in upper case; binary opens an existing file for reading its bytes. "LPT1"
-// is the printer. Opening a directory, a drive's root included, fails with 75.
+// is the printer. Opening a directory, a drive's root included, or anything else that is not an
+// ordinary file (a FIFO, a device) fails with 75. Output replaces the file only when it closes
+// with every write done: until then, and after any failure, the old file stays as it was.
 enum class DosOpenMode { kInput, kOutput, kAppend, kBinary };
 int DosOpen(std::string_view dos_path, DosOpenMode mode);
 void DosClose(int handle);
 bool DosEof(int handle);
+// The longest line or input field a read gives: the rest of a longer one is skipped.
+inline constexpr std::size_t kDosMaxLineBytes = 32767;
 // Reads the next line (CR LF, LF or CR end it; Ctrl-Z ends the file); at end of file: error 62.
 std::string DosReadLine(int handle);
 // Reads one input field (leading blanks skipped, quotes, comma or line end); at end: error 62.

@@ -19,7 +19,7 @@ void PlatformStart();
 // window closed). Never returns.
 [[noreturn]] void PlatformExit(int status);
 
-// What happens when the user asks the program to end from outside (window closed, SIGINT, SIGTERM,
-// the script's `close`): the back end calls this handler at the program's next poll. Until the
-// program sets its own, the request ends the process with status 0.
+// What happens when the user asks the program to end from outside (window closed or lost, SIGINT,
+// SIGTERM, SIGHUP, the script's `close`): the back end calls this handler at the program's next
+// poll or file read. Until the program sets its own, the request ends the process with status 0.
 void PlatformSetEndRequestHandler(void (*handler)());

@@ -1,14 +1,62 @@
-// Text files: line ends CR LF, LF and CR, Ctrl-Z, NUL and every other byte kept, a megabyte line,
-// input fields, writing with CR LF, new files under DOS names, and the errors of the trap.
+// Text files: line ends CR LF, LF and CR, Ctrl-Z, NUL and every other byte kept, lines cut at
+// 32,767 bytes, input fields, writing with CR LF, new files under DOS names, outputs that replace
+// a file only when complete, appends that leave no torn line, special files refused, the errors
+// of the trap, and a request to end served while reading.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/dos.h"
 #include "platform/dos_test_tree.h"
+#include "platform/internal/backend.h"
+#include "platform/platform.h"
 
 namespace {
+
+// A listening Unix socket at `path`; stays until the test process ends.
+void BindSocket(const std::string& path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  listen(fd, 1);
+}
+
+// The names in a host directory, hidden ones included.
+std::vector<std::string> HostNames(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs `body` in a child process whose files may grow to `limit_bytes` only (writes past it fail
+// as on a full disk) and returns its exit status.
+template <typename Body>
+int WithFileSizeLimit(rlim_t limit_bytes, Body body) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{limit_bytes, limit_bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 using Lines = std::vector<std::string>;
 
@@ -54,13 +102,17 @@ TEST(DosFiles, LineEndsAndBytes) {
 
   std::string long_line;
   for (int i = 0; i < (1 << 20); ++i) long_line.push_back(static_cast<char>('a' + i % 26));
+  // A line keeps its first 32,767 bytes; the rest of it is skipped as part of the same line.
   Lines lines = ReadAll(tree, long_line + "\r\nEnde", DosReadLine);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_TRUE(lines[0] == long_line);
+  EXPECT_TRUE(lines[0] == long_line.substr(0, 32767));
   EXPECT_EQ(lines[1], "Ende");
+  EXPECT_EQ(ReadAll(tree, long_line.substr(0, 32767) + "\nB", DosReadLine).at(0).size(), 32767u);
+  EXPECT_EQ(ReadAll(tree, long_line.substr(0, 32768) + "\rB", DosReadLine).at(0).size(), 32767u);
   // CR and LF of one line end on both sides of a read of 64 KiB.
   std::string filler(65535, 'x');
-  EXPECT_EQ(ReadAll(tree, filler + "\r\nB\r\n", DosReadLine), (Lines{filler, "B"}));
+  EXPECT_EQ(ReadAll(tree, filler + "\r\nB\r\n", DosReadLine),
+            (Lines{filler.substr(0, 32767), "B"}));
 }
 
 TEST(DosFiles, InputFields) {
@@ -147,6 +199,8 @@ TEST(DosFiles, BytesOfABinaryFile) {
 TEST(DosFiles, ErrorsTheTrapSees) {
   DosTestTree tree;
   DosTestTree::MapDrives("D=" + tree.dir.path + ";F=/dev");
+  symlink("/dev/zero", tree.Host("Kurse/zero.bib").c_str());
+  BindSocket(tree.Host("Kurse/socket"));
   struct Case {
     const char* path;
     DosOpenMode mode;
@@ -165,6 +219,14 @@ TEST(DosFiles, ErrorsTheTrapSees) {
       {"D:\\KURSE\\A+B.BIB", DosOpenMode::kOutput, 64},
       {"", DosOpenMode::kInput, 64},
       {"D:\\KURSE\\\\MATHE.BIB", DosOpenMode::kInput, 76},
+      // What is not an ordinary file is refused at once, never waited for.
+      {"D:\\KURSE\\FIFO", DosOpenMode::kInput, 75},
+      {"D:\\KURSE\\FIFO", DosOpenMode::kBinary, 75},
+      {"D:\\KURSE\\FIFO", DosOpenMode::kAppend, 68},
+      {"D:\\KURSE\\ZERO.BIB", DosOpenMode::kInput, 75},
+      {"D:\\KURSE\\ZERO.BIB", DosOpenMode::kAppend, 75},
+      {"D:\\KURSE\\SOCKET", DosOpenMode::kInput, 68},
+      {"F:\\ZERO", DosOpenMode::kInput, 75},
       {"D:\\KURSE\\\\NEU.BIB", DosOpenMode::kOutput, 76},
       {"D:/KURSE//MATHE.BIB", DosOpenMode::kAppend, 76},
       {"LPT1", DosOpenMode::kInput, 75},
@@ -195,6 +257,94 @@ TEST(DosFiles, ErrorsTheTrapSees) {
     EXPECT_EQ(DosDisarmErrorTrap(), 70);
     chmod(tree.Host("Kurse/Unter").c_str(), 0700);
   }
+}
+
+// An output goes to a hidden file beside the old one, which stays untouched until the close
+// replaces it whole; an output never closed, or one whose writes failed, leaves the old file.
+TEST(DosFiles, OutputReplacesTheOldFileOnlyWhenComplete) {
+  DosTestTree tree;
+  const std::string old_text = "Kurse/Mathe.BIB";
+  const std::vector<std::string> before = HostNames(tree.Host("Kurse"));
+  int handle = DosOpen("D:\\KURSE\\MATHE.BIB", DosOpenMode::kOutput);
+  DosWriteLine(handle, std::string(100000, 'n'));  // more than one buffer has gone out
+  EXPECT_EQ(ReadFile(tree.Host("Kurse/Mathe.BIB")), old_text);
+  int reader = DosOpen("D:\\KURSE\\MATHE.BIB", DosOpenMode::kInput);
+  EXPECT_EQ(DosReadLine(reader), old_text);
+  DosClose(reader);
+  DosReset();  // as the fatal report does: the unfinished output goes
+  EXPECT_EQ(ReadFile(tree.Host("Kurse/Mathe.BIB")), old_text);
+  EXPECT_EQ(HostNames(tree.Host("Kurse")), before);
+
+  // Through a link the file it names is replaced and the link stays; the mode stays too.
+  chmod(tree.Host("Kurse/Mathe.BIB").c_str(), 0640);
+  handle = DosOpen("D:\\KURSE\\LINK.BIB", DosOpenMode::kOutput);
+  DosWriteLine(handle, "neu");
+  DosClose(handle);
+  EXPECT_TRUE(std::filesystem::is_symlink(tree.Host("Kurse/link.bib")));
+  EXPECT_EQ(ReadFile(tree.Host("Kurse/Mathe.BIB")), "neu\r\n");
+  struct stat info;
+  ASSERT_EQ(stat(tree.Host("Kurse/Mathe.BIB").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(HostNames(tree.Host("Kurse")), before);
+
+  // A disk that fills up: the old file stays byte for byte, the hidden file goes.
+  int status = WithFileSizeLimit(1000, [] {
+    DosArmErrorTrap();
+    int full = DosOpen("D:\\KURSE\\MATHE.BIB", DosOpenMode::kOutput);
+    for (int i = 0; i < 100; ++i) DosWriteLine(full, std::string(1000, 'x'));
+    DosClose(full);
+    _exit(DosDisarmErrorTrap());
+  });
+  EXPECT_EQ(status, 61);
+  EXPECT_EQ(ReadFile(tree.Host("Kurse/Mathe.BIB")), "neu\r\n");
+  EXPECT_EQ(HostNames(tree.Host("Kurse")), before);
+}
+
+// A line appended to a log goes out in one write with its CR LF; when the disk takes only part
+// of it, the part is cut off again, so the next line starts on a line of its own.
+TEST(DosFiles, AFailedAppendLeavesNoTornLine) {
+  DosTestTree tree;
+  const std::string log = "erste\r\n";
+  WriteFile(tree.Host("LOG.TXT"), log);
+  int status = WithFileSizeLimit(log.size() + 10, [] {
+    DosArmErrorTrap();
+    int handle = DosOpen("D:\\LOG.TXT", DosOpenMode::kAppend);
+    DosWriteLine(handle, "eine Zeile, die nicht mehr passt");
+    DosClose(handle);
+    _exit(DosDisarmErrorTrap());
+  });
+  EXPECT_EQ(status, 61);
+  EXPECT_EQ(ReadFile(tree.Host("LOG.TXT")), log);
+}
+
+int g_end_requests = 0;
+struct EndServed {};
+void ServeEnd() {
+  ++g_end_requests;
+  throw EndServed{};
+}
+
+// A request to end that comes while a long file is read is served at the next line, not at the
+// end of the file.
+TEST(DosFiles, ReadingServesARequestToEnd) {
+  DosTestTree tree;
+  std::string lines;
+  for (int i = 0; i < 1000; ++i) lines += "Zeile\r\n";
+  WriteFile(tree.Host("LANG.BIB"), lines);
+  int handle = DosOpen("D:\\LANG.BIB", DosOpenMode::kInput);
+  PlatformSetEndRequestHandler(ServeEnd);
+  int read = 0;
+  try {
+    while (!DosEof(handle)) {
+      DosReadLine(handle);
+      if (++read == 10) PlatformRequestEnd();
+    }
+  } catch (const EndServed&) {
+  }
+  PlatformSetEndRequestHandler(nullptr);
+  EXPECT_EQ(read, 10);
+  EXPECT_EQ(g_end_requests, 1);
+  DosClose(handle);
 }
 
 }  // namespace

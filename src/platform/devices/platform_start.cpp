@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/internal/backend.h"
+#include "platform/internal/dos_host.h"
 #include "platform/internal/host_settings.h"
 #include "platform/platform.h"
 
@@ -45,6 +46,7 @@ void InstallEndSignals() {
   action.sa_flags = SA_RESETHAND;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 }  // namespace
@@ -84,6 +86,7 @@ void PlatformStart() {
 }
 
 void PlatformExit(int status) {
+  DosAbandonFiles();
   g_backend.shutdown();
   std::fflush(nullptr);
   std::exit(status);
@@ -99,6 +102,10 @@ void PlatformRequestEnd() {
 
 void PlatformPoll(PollKind kind, int64_t deadline_ms) {
   g_backend.poll(kind, deadline_ms);
+  PlatformServeEndRequest();
+}
+
+void PlatformServeEndRequest() {
   if (g_end_requested == 0) return;
   g_end_requested = 0;
   if (g_end_request_handler == nullptr) PlatformExit(0);

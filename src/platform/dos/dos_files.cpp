@@ -1,15 +1,20 @@
 // Files through handles: opening for input, output, append and bytes, reading lines and input
-// fields with the DOS text rules, the end-of-file test, writing lines ended by CR LF.
+// fields with the DOS text rules, the end-of-file test, writing lines ended by CR LF. A file
+// written whole goes to a hidden file beside it that takes its name only once it is complete.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/internal/backend.h"
 #include "platform/internal/dos_host.h"
 
 namespace {
@@ -28,6 +33,10 @@ struct OpenFile {
   std::size_t input_pos = 0, input_end = 0;
   bool at_end = false;  // the host file's end, or Ctrl-Z in a text file
   std::string output;
+  // Output: the hidden file written, the name it takes at close, and whether a write failed
+  // (then it never takes the name).
+  std::string temp_host, final_host;
+  bool write_failed = false;
 };
 
 std::vector<std::unique_ptr<OpenFile>> g_files;  // handle n is entry n - 1
@@ -56,10 +65,13 @@ int WriteError(const OpenFile& file, int host_errno) {
   return file.is_printer ? dos_error::kDeviceIo : DosErrorFromErrno(host_errno);
 }
 
-// Writes what waits in the output buffer; returns 0 or the error number.
+// Writes what waits in the output buffer, in one write call unless the host takes less; returns
+// 0 or the error number. What a failed append wrote of the buffer is cut off again where nobody
+// else has appended since, so that no torn line stays for the next writer to continue.
 int FlushOutput(OpenFile& file) {
   std::size_t done = 0;
   int error = 0;
+  off_t append_start = file.mode == DosOpenMode::kAppend ? lseek(file.fd, 0, SEEK_END) : -1;
   while (done < file.output.size()) {
     ssize_t written = write(file.fd, file.output.data() + done, file.output.size() - done);
     if (written < 0 && errno == EINTR) continue;
@@ -68,6 +80,13 @@ int FlushOutput(OpenFile& file) {
       break;
     }
     done += static_cast<std::size_t>(written);
+  }
+  if (error != 0) {
+    file.write_failed = true;
+    struct stat info;
+    if (append_start >= 0 && done > 0 && fstat(file.fd, &info) == 0 &&
+        info.st_size == append_start + static_cast<off_t>(done))
+      (void)ftruncate(file.fd, append_start);
   }
   file.output.clear();
   return error;
@@ -110,8 +129,9 @@ void SkipLineEnd(OpenFile& file) {
   if (c == '\r' && Peek(file) == '\n') ++file.input_pos;
 }
 
-// Appends bytes up to (not including) the first of `stops`, or up to the end; returns the byte
-// that stopped it, -1 at the end.
+// Takes bytes up to (not including) the first of `stops`, or up to the end, appending the first
+// kDosMaxLineBytes of them to `out` and skipping the rest; returns the byte that stopped it, -1 at
+// the end.
 int TakeUntil(OpenFile& file, std::string_view stops, std::string& out) {
   bool text = file.mode == DosOpenMode::kInput;
   while (Fill(file)) {
@@ -121,15 +141,18 @@ int TakeUntil(OpenFile& file, std::string_view stops, std::string& out) {
     while (stop < end && std::memchr(stops.data(), *stop, stops.size()) == nullptr &&
            !(text && *stop == kCtrlZ))
       ++stop;
-    out.append(begin, stop);
+    out.append(begin, std::min(static_cast<std::size_t>(stop - begin),
+                               kDosMaxLineBytes - std::min(out.size(), kDosMaxLineBytes)));
     file.input_pos += static_cast<std::size_t>(stop - begin);
     if (stop < end) return Peek(file);
   }
   return -1;
 }
 
-// A read operation's file, or null after raising the error it meets.
+// A read operation's file, or null after raising the error it meets. Every read first serves a
+// request to end, so that no loop over a long file keeps the program from ending.
 OpenFile* ReadableFile(int handle) {
+  PlatformServeEndRequest();
   OpenFile* file = FileOf(handle);
   if (file == nullptr) {
     DosRaise(dos_error::kInputPastEnd, "");
@@ -146,21 +169,92 @@ OpenFile* ReadableFile(int handle) {
   return file;
 }
 
-int OpenHostFile(const DosResolved& place, DosOpenMode mode) {
-  int flags = O_CLOEXEC;
-  switch (mode) {
+// Whether an open host file is an ordinary file; a FIFO, a device, a socket or a directory is not
+// one and cannot be read or written as a file.
+bool IsRegularFile(int fd) {
+  struct stat info;
+  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Opens a host file for reading or appending, without ever waiting for a FIFO or a device; sets
+// `error` when it fails.
+int OpenExisting(const std::string& host, int flags, int& error) {
+  int fd = open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = DosErrorFromErrno(errno);
+    return -1;
+  }
+  if (!IsRegularFile(fd)) {
+    close(fd);
+    error = dos_error::kPathFileAccess;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// Opens the hidden file an output is written to, beside the file it will replace (a link stays:
+// the file it names is replaced). A new file gets the mode the host gives new files,
+// a replacing one the mode of the old.
+int OpenTempFile(const DosResolved& place, OpenFile& file, int& error) {
+  file.final_host = place.host;
+  struct stat old_info;
+  bool replaces = stat(place.host.c_str(), &old_info) == 0;
+  if (replaces) {
+    if (char* target = realpath(place.host.c_str(), nullptr)) {
+      file.final_host = target;
+      std::free(target);
+    }
+  }
+  std::string dir = file.final_host.substr(0, file.final_host.rfind('/') + 1);
+  std::string name = file.final_host.substr(dir.size());
+  static unsigned counter = 0;
+  while (true) {
+    file.temp_host = dir + "." + name + "." + std::to_string(getpid()) + "-" +
+                     std::to_string(++counter) + ".tmp";
+    int fd = open(file.temp_host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      error = DosErrorFromErrno(errno);
+      file.temp_host.clear();
+      return -1;
+    }
+    if (replaces) (void)fchmod(fd, old_info.st_mode & 07777);
+    return fd;
+  }
+}
+
+int OpenHostFile(const DosResolved& place, OpenFile& file, int& error) {
+  switch (file.mode) {
     case DosOpenMode::kInput:
     case DosOpenMode::kBinary:
-      flags |= O_RDONLY;
-      break;
-    case DosOpenMode::kOutput:
-      flags |= O_WRONLY | O_CREAT | O_TRUNC;
-      break;
+      return OpenExisting(place.host, O_RDONLY, error);
     case DosOpenMode::kAppend:
-      flags |= O_WRONLY | O_CREAT | O_APPEND;
+      return OpenExisting(place.host, O_WRONLY | O_CREAT | O_APPEND, error);
+    case DosOpenMode::kOutput:
       break;
   }
-  return open(place.host.c_str(), flags, 0666);
+  // A device (the host's full or null device) takes the bytes as they come, without waiting.
+  struct stat info;
+  if (stat(place.host.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    int fd = open(place.host.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) error = DosErrorFromErrno(errno);
+    return fd;
+  }
+  return OpenTempFile(place, file, error);
+}
+
+// Closes an output's hidden file and gives it the file's name when every write went through;
+// otherwise removes it, leaving the old file as it was. Returns 0 or the error number.
+int FinishTempFile(OpenFile& file, int error) {
+  if (error == 0 && file.write_failed) error = dos_error::kDiskFull;
+  if (error == 0 && fsync(file.fd) != 0) error = WriteError(file, errno);
+  if (close(file.fd) != 0 && error == 0) error = WriteError(file, errno);
+  file.fd = -1;
+  if (error == 0 && rename(file.temp_host.c_str(), file.final_host.c_str()) != 0)
+    error = DosErrorFromErrno(errno);
+  if (error != 0) unlink(file.temp_host.c_str());
+  return error;
 }
 
 }  // namespace
@@ -193,10 +287,7 @@ int DosOpen(std::string_view dos_path, DosOpenMode mode) {
     else if (DosNewFileName(place.last).empty())
       error = dos_error::kBadFileName;
   }
-  if (error == 0) {
-    file->fd = OpenHostFile(place, mode);
-    if (file->fd < 0) error = DosErrorFromErrno(errno);
-  }
+  if (error == 0) file->fd = OpenHostFile(place, *file, error);
   if (error != 0) {
     DosRaise(error, dos_path);
     return 0;
@@ -209,7 +300,9 @@ void DosClose(int handle) {
   if (file == nullptr) return;
   std::unique_ptr<OpenFile> owned = std::move(g_files[static_cast<std::size_t>(handle - 1)]);
   int error = file->fd >= 0 ? FlushOutput(*file) : 0;
-  if (file->fd >= 0 && close(file->fd) != 0 && error == 0 && !IsReadMode(file->mode))
+  if (!file->temp_host.empty())
+    error = FinishTempFile(*file, error);
+  else if (file->fd >= 0 && close(file->fd) != 0 && error == 0 && !IsReadMode(file->mode))
     error = WriteError(*file, errno);
   if (error == 0 && !file->printer_command.empty())
     error = DosPrinterPrint(file->printer_command, file->printer_job);
@@ -271,26 +364,33 @@ std::string DosReadBytes(int handle, std::size_t count) {
   return bytes;
 }
 
-void DosWrite(int handle, std::string_view bytes) {
+namespace {
+
+// Writes `bytes` and then `end`, both in the buffer before it goes to the host, so that a line
+// shorter than the buffer reaches the file in one write call with its line end.
+void Write(int handle, std::string_view bytes, std::string_view end) {
   OpenFile* file = FileOf(handle);
   if (file == nullptr) return;  // a failed open under the trap: its error is already recorded
   if (IsReadMode(file->mode)) {
     DosRaise(dos_error::kPathFileAccess, file->dos_path);
     return;
   }
-  if (!file->printer_command.empty()) {
-    file->printer_job.append(bytes);
-    return;
-  }
-  file->output.append(bytes);
-  if (file->output.size() >= kBufferBytes) {
+  std::string& out = file->printer_command.empty() ? file->output : file->printer_job;
+  out.append(bytes);
+  out.append(end);
+  if (file->printer_command.empty() && file->output.size() >= kBufferBytes) {
     if (int error = FlushOutput(*file)) DosRaise(error, file->dos_path);
   }
 }
 
+}  // namespace
+
+void DosWrite(int handle, std::string_view bytes) {
+  Write(handle, bytes, "");
+}
+
 void DosWriteLine(int handle, std::string_view line) {
-  DosWrite(handle, line);
-  DosWrite(handle, "\r\n");
+  Write(handle, line, "\r\n");
 }
 
 void DosAbandonFiles() {
@@ -300,6 +400,8 @@ void DosAbandonFiles() {
       FlushOutput(*file);
       close(file->fd);
     }
+    // An output not closed is not complete: the old file stays.
+    if (!file->temp_host.empty()) unlink(file->temp_host.c_str());
     file.reset();
   }
   g_files.clear();

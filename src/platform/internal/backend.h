@@ -45,6 +45,10 @@ bool OpenSdlBackend();
 // Only sets a flag, so a signal handler may call it.
 void PlatformRequestEnd();
 
+// Runs the end-request handler when a request to end has come, without polling the back end:
+// loops that read long files call it, so that a signal does not wait for their end.
+void PlatformServeEndRequest();
+
 // Services poll through this: the back end's poll, then the end-request handler when a request
 // to end has come.
 void PlatformPoll(PollKind kind, int64_t deadline_ms);
