@@ -1,5 +1,4 @@
-// Placeholders until the setup screen and the speech page land: they close at once.
+// Placeholders until the speech page lands: it closes at once.
 #include "settings/settings.h"
 
-void SetupScreen(int, int, int, int) {}
 void SpeechPage(int, int, int, int) {}

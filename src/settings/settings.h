@@ -46,5 +46,8 @@ void LoadMenuSwitches();
 // The setup screen for the learning settings (the caller passes 70, 120, 460, 260); saves the
 // settings when it closes.
 void SetupScreen(int x, int y, int w, int h);
+// The setup window: with full = 1 frames, labels, boxes, arrows, value fields and "OK", then the
+// marks; with full = 0 only the marks.
+void DrawSetupPage(int x, int y, int w, int h, int full);
 // The settings page of the outside speech program; saves the settings when it closes.
 void SpeechPage(int x, int y, int w, int h);

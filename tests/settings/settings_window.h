@@ -1,0 +1,99 @@
+// A settings window run inside the test process: LERNOX.SET on a drive of its own, a patterned
+// screen below the window, clicks and keys at set times on the fake clock, and screens and
+// Settings caught while the window is open.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/host/headless.h"
+#include "platform/internal/host_input.h"
+#include "settings/settings.h"
+#include "support/fake_backend.h"
+#include "support/screen_reading.h"
+#include "support/test_support.h"
+#include "ui/ui.h"
+
+inline Pgm Screen() {
+  Pgm screen{kScreenWidth, kScreenHeight, std::vector<uint8_t>(kScreenWidth * kScreenHeight)};
+  RenderAttributes(screen.pixels.data());
+  return screen;
+}
+
+// 1 when the choice box at (x, y) shows its "x" in colour 0, 0 when the "x" is in the box
+// colour 7, -1 for anything else.
+inline int MarkAt(const Pgm& screen, int box_x, int box_y) {
+  bool all_marked = true, all_clear = true;
+  for (int row = 0; row < 8; ++row)
+    for (int column = 0; column < 8; ++column) {
+      if (!((RomFont8x8()[8 * 'x' + row] >> (7 - column)) & 1)) continue;
+      int colour = screen.At(box_x + 2 + column, box_y + 1 + row);
+      all_marked = all_marked && colour == 0;
+      all_clear = all_clear && colour == 7;
+    }
+  return all_marked ? 1 : all_clear ? 0 : -1;
+}
+
+// What the window showed and held at one moment.
+struct WindowMoment {
+  Pgm screen;
+  std::array<std::string, kSettingsCount + 1> settings;
+};
+
+class SettingsWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("LX_DRIVES", ("S=" + dir.path).c_str(), 1);
+    DosReset();
+    InstallDir = "S:\\";
+    SetScreenMode(ScreenMode::kGraphics);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) DrawPoint(x, y, (x / 3 + y) % 16);
+    for (std::string& entry : Settings) entry.clear();
+    // A window that never closes fails the test instead of hanging it.
+    backend.on_poll = [this] {
+      if (backend.now_ms > at_ms_ + 10000) throw std::runtime_error("the window did not close");
+    };
+  }
+  void TearDown() override {
+    unsetenv("LX_DRIVES");
+    DosReset();
+  }
+
+  // A press at (x, y) and its release; button 1 left, 2 right.
+  void Click(int x, int y, uint16_t button = 1) {
+    backend.At(at_ms_, [x, y, button] { HostMouse(x, y, button); });
+    backend.At(at_ms_ + 3, [x, y] { HostMouse(x, y, 0); });
+    at_ms_ += 10;
+  }
+  void Key(uint8_t code, uint8_t scan_code = 0) {
+    backend.At(at_ms_, [code, scan_code] { HostKey(code, scan_code); });
+    at_ms_ += 10;
+  }
+  // Catches the screen and the table once everything before it was handled.
+  void Catch(WindowMoment& moment) {
+    backend.At(at_ms_, [&moment] { moment = {Screen(), Settings}; });
+    at_ms_ += 10;
+  }
+  // Writes the screen as `name` for a person to look at (see KeepPng).
+  void KeepScreen(const std::string& name) {
+    backend.At(at_ms_, [this, name] {
+      ASSERT_TRUE(WriteScreenPng(dir.File(name)));
+      KeepPng(dir.File(name), name);
+    });
+    at_ms_ += 10;
+  }
+
+  std::string SavedFile() const { return ReadFile(dir.File("LERNOX.SET")); }
+
+  TempDir dir;
+  FakeBackend backend;
+
+ private:
+  int64_t at_ms_ = 10;
+};
