@@ -1,6 +1,7 @@
 // The software-interrupt interface: the register record and the call that raises an interrupt.
-// INT 10h (AX=1130h font information), INT 21h (AX=0C00h flush, AH=19h current drive) and INT 33h
-// (functions 0 to 3) are served; services that need a memory buffer have their own calls in dos.h.
+// INT 10h (AX=1130h font information, BH=01h to 04h and 06h), INT 21h (AX=0C00h flush, AH=19h
+// current drive) and INT 33h (functions 0 to 3) are served; services that need a memory buffer
+// have their own calls in dos.h.
 #pragma once
 
 #include <cstdint>

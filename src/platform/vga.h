@@ -15,7 +15,7 @@ enum class ScreenMode { kText, kGraphics };
 
 // Reads one byte of real-mode memory. Segment A000h is video memory: the read loads the four
 // latches and returns the plane chosen by Read Map Select. F000h:FA6Eh holds the ROM 8x8 font,
-// the address INT 10h AX=1130h BH=02h returns holds the 8x14 font, 0040h is the BIOS data area
+// the addresses INT 10h AX=1130h returns hold the 8x14 and 8x16 fonts, 0040h is the BIOS data area
 // (word 63h CRT port, word 85h character height). Other memory reads as 0.
 uint8_t PeekByte(uint16_t segment, uint16_t offset);
 uint16_t PeekWord(uint16_t segment, uint16_t offset);
@@ -64,14 +64,16 @@ void RenderTextAttributes(uint8_t* out);
 // palette, mode, text screen); the back ends present a frame only when it moved.
 uint64_t DisplayGeneration();
 
-// The glyph tables the platform supplies in place of the ROM fonts and the font file, in code page
-// 437 order, row 0 first, bit 7 leftmost: 8x8 (256 x 8 bytes), 8x14 (256 x 14), 8x16 (256 x 16).
+// The ROM fonts of the VGA BIOS in code page 437 order, row 0 first, bit 7 leftmost: 8x8 (256 x 8
+// bytes), 8x14 (256 x 14) and 8x16 (256 x 16, the font the text screen shows).
 const uint8_t* RomFont8x8();
 const uint8_t* RomFont8x14();
 const uint8_t* ConsoleFont8x16();
-// Where the 8x14 table lies in the video BIOS (what INT 10h AX=1130h BH=02h returns) and the 8x8
-// table in the ROM BIOS.
+// Where the 8x14 and 8x16 tables lie in the video BIOS (what INT 10h AX=1130h BH=02h and BH=06h
+// return) and the 8x8 table in the ROM BIOS.
 inline constexpr uint16_t kRomFont8x14Segment = 0xC000;
 inline constexpr uint16_t kRomFont8x14Offset = 0x1000;
+inline constexpr uint16_t kRomFont8x16Segment = 0xC000;
+inline constexpr uint16_t kRomFont8x16Offset = 0x1E00;
 inline constexpr uint16_t kRomFont8x8Segment = 0xF000;
 inline constexpr uint16_t kRomFont8x8Offset = 0xFA6E;

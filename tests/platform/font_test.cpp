@@ -1,11 +1,14 @@
-// Tests of the glyph tables: their layout, known glyph rows, the pointer triangles of codes 16,
-// 17, 30 and 31, and the font file lernox.fnt.
+// Tests of the glyph tables: the rows of the VGA BIOS, distinct box drawing codes, the pointer
+// triangles of codes 16, 17, 30 and 31, the font file lernox.fnt, and the tables against the VGA
+// BIOS image of Debian's vgabios package where it is installed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "support/test_support.h"
@@ -33,15 +36,48 @@ int SetPixels(const std::vector<uint8_t>& glyph) {
   return count;
 }
 
-TEST(FontTest, LetterAInEveryTable) {
-  const std::vector<uint8_t> a8 = {0x38, 0x6C, 0xC6, 0xFE, 0xC6, 0xC6, 0xC6, 0x00};
-  const std::vector<uint8_t> a14 = {0x00, 0x00, 0x10, 0x38, 0x6C, 0xC6, 0xC6,
-                                    0xFE, 0xC6, 0xC6, 0xC6, 0xC6, 0x00, 0x00};
-  std::vector<uint8_t> a16 = a14;
-  a16.insert(a16.end(), {0x00, 0x00});
-  EXPECT_EQ(Glyph(Tables()[0], 'A'), a8);
-  EXPECT_EQ(Glyph(Tables()[1], 'A'), a14);
-  EXPECT_EQ(Glyph(Tables()[2], 'A'), a16);
+// Rows of the VGA BIOS's own tables, where console fonts draw other shapes.
+TEST(FontTest, GlyphsHoldTheBiosRows) {
+  struct Case {
+    int table, code;
+    std::vector<uint8_t> rows;
+  } cases[] = {
+      {0, '0', {0x7C, 0xC6, 0xCE, 0xDE, 0xF6, 0xE6, 0x7C, 0x00}},
+      {0, 'A', {0x30, 0x78, 0xCC, 0xCC, 0xFC, 0xCC, 0xCC, 0x00}},
+      {0, 'm', {0x00, 0x00, 0xCC, 0xFE, 0xFE, 0xD6, 0xC6, 0x00}},
+      {0, 225, {0x00, 0x78, 0xCC, 0xF8, 0xCC, 0xF8, 0xC0, 0xC0}},
+      {0, 16, {0x80, 0xE0, 0xF8, 0xFE, 0xF8, 0xE0, 0x80, 0x00}},
+      {0, 17, {0x02, 0x0E, 0x3E, 0xFE, 0x3E, 0x0E, 0x02, 0x00}},
+      {1,
+       '0',
+       {0x00, 0x00, 0x7C, 0xC6, 0xCE, 0xDE, 0xF6, 0xE6, 0xC6, 0xC6, 0x7C, 0x00, 0x00, 0x00}},
+      {1,
+       'A',
+       {0x00, 0x00, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xFE, 0xC6, 0xC6, 0xC6, 0x00, 0x00, 0x00}},
+      {1,
+       'm',
+       {0x00, 0x00, 0x00, 0x00, 0x00, 0xEC, 0xFE, 0xD6, 0xD6, 0xD6, 0xC6, 0x00, 0x00, 0x00}},
+      {1,
+       225,
+       {0x00, 0x00, 0x00, 0x00, 0x7C, 0xC6, 0xFC, 0xC6, 0xC6, 0xFC, 0xC0, 0xC0, 0x40, 0x00}},
+      {1, 16, {0x00, 0x00, 0x80, 0xC0, 0xE0, 0xF8, 0xFE, 0xF8, 0xE0, 0xC0, 0x80, 0x00, 0x00, 0x00}},
+      {1, 17, {0x00, 0x00, 0x02, 0x06, 0x0E, 0x3E, 0xFE, 0x3E, 0x0E, 0x06, 0x02, 0x00, 0x00, 0x00}},
+      {2, 16, {0x00, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFE, 0xF8, 0xF0, 0xE0, 0xC0, 0x80, 0, 0, 0, 0}},
+      {2, 17, {0x00, 0x02, 0x06, 0x0E, 0x1E, 0x3E, 0xFE, 0x3E, 0x1E, 0x0E, 0x06, 0x02, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const Table table = Tables()[static_cast<size_t>(c.table)];
+    EXPECT_EQ(Glyph(table, c.code), c.rows) << table.name << " code " << c.code;
+  }
+}
+
+// Every line and block code has a shape of its own: a double line is no copy of a single one.
+TEST(FontTest, BoxDrawingCodesAreDistinct) {
+  for (const Table& table : Tables()) {
+    for (int a = 179; a <= 223; ++a)
+      for (int b = a + 1; b <= 223; ++b)
+        EXPECT_NE(Glyph(table, a), Glyph(table, b)) << table.name << " codes " << a << ", " << b;
+  }
 }
 
 TEST(FontTest, BlankAndVisibleCodes) {
@@ -82,12 +118,42 @@ TEST(FontTest, PointerTrianglesAreSolid) {
   }
 }
 
-TEST(FontTest, FontFileHoldsTheConsoleFont) {
+TEST(FontTest, FontFileHoldsTheBios8x16Font) {
   const std::string file = ReadFile(std::string(LX_SOURCE_DIR) + "/assets/lernox.fnt");
   ASSERT_EQ(file.size(), 7u + 4096u);
   EXPECT_EQ(static_cast<uint8_t>(file[0]), 0xFD);
   EXPECT_EQ(static_cast<uint8_t>(file[5]) | static_cast<uint8_t>(file[6]) << 8, 4096);
   EXPECT_EQ(0, std::memcmp(file.data() + 7, ConsoleFont8x16(), 4096));
+}
+
+// The tables equal the ROM image's glyph for glyph. Each table is found in the image by glyphs
+// every VGA font holds alike: blank codes 0 and 32, the full block and the left and right half
+// blocks.
+TEST(FontTest, TablesEqualTheVgaBiosImage) {
+  const std::string rom_path = "/usr/share/vgabios/vgabios.bin";
+  if (!std::filesystem::exists(rom_path))
+    GTEST_SKIP() << rom_path << " is missing: the Debian package vgabios is not installed";
+  const std::string rom = ReadFile(rom_path);
+  for (const Table& table : Tables()) {
+    const size_t height = static_cast<size_t>(table.height);
+    auto rows_at = [&](size_t start, int code, uint8_t value) {
+      const size_t first = start + static_cast<size_t>(code) * height;
+      return std::all_of(rom.begin() + static_cast<std::ptrdiff_t>(first),
+                         rom.begin() + static_cast<std::ptrdiff_t>(first + height),
+                         [&](char b) { return static_cast<uint8_t>(b) == value; });
+    };
+    std::vector<size_t> starts;
+    for (size_t start = 0; start + 256 * height <= rom.size(); ++start)
+      if (rows_at(start, 0, 0x00) && rows_at(start, 32, 0x00) && rows_at(start, 219, 0xFF) &&
+          rows_at(start, 221, 0xF0) && rows_at(start, 222, 0x0F))
+        starts.push_back(start);
+    ASSERT_EQ(starts.size(), 1u) << table.name;
+    for (int code = 0; code < 256; ++code) {
+      const char* bios = rom.data() + starts[0] + static_cast<size_t>(code) * height;
+      EXPECT_EQ(Glyph(table, code), std::vector<uint8_t>(bios, bios + height))
+          << table.name << " code " << code;
+    }
+  }
 }
 
 }  // namespace

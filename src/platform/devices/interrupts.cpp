@@ -50,21 +50,39 @@ bool Dos(InterruptRegs& regs) {
   return false;
 }
 
-// AX=1130h: es:bp the font table, cx its bytes per character, dl the last text row of the mode.
+// AX=1130h as a VGA BIOS answers it: es:bp the table BH asks for, cx the character height of the
+// current mode and dl its last text row. BH=01h is the font of the current mode (the 8x16 table
+// on a VGA, which shows both modes in 16-line cells), BH=03h and 04h the lower and upper half of
+// the 8x8 table.
 bool VideoBios(InterruptRegs& regs) {
   if (regs.ax != 0x1130) return false;
-  if (High(regs.bx) == 0x02) {
-    regs.es = kRomFont8x14Segment;
-    regs.bp = kRomFont8x14Offset;
-    regs.cx = 14;
-  } else if (High(regs.bx) == 0x01) {
-    regs.es = kRomFont8x8Segment;
-    regs.bp = kRomFont8x8Offset;
-    regs.cx = 8;
-  } else {
-    return false;
+  const uint16_t char_height = PeekWord(0x0040, 0x0085);
+  switch (High(regs.bx)) {
+    case 0x04:
+      regs.es = kRomFont8x8Segment;
+      regs.bp = static_cast<uint16_t>(kRomFont8x8Offset + 128 * 8);
+      break;
+    case 0x01:
+      regs.es = char_height == 14 ? kRomFont8x14Segment : kRomFont8x16Segment;
+      regs.bp = char_height == 14 ? kRomFont8x14Offset : kRomFont8x16Offset;
+      break;
+    case 0x02:
+      regs.es = kRomFont8x14Segment;
+      regs.bp = kRomFont8x14Offset;
+      break;
+    case 0x03:
+      regs.es = kRomFont8x8Segment;
+      regs.bp = kRomFont8x8Offset;
+      break;
+    case 0x06:
+      regs.es = kRomFont8x16Segment;
+      regs.bp = kRomFont8x16Offset;
+      break;
+    default:
+      return false;
   }
-  uint8_t rows = CurrentScreenMode() == ScreenMode::kText ? 25 : 30;
+  regs.cx = char_height;
+  const uint8_t rows = CurrentScreenMode() == ScreenMode::kText ? 25 : 30;
   regs.dx = WithLow(regs.dx, static_cast<uint8_t>(rows - 1));
   return true;
 }

@@ -1,5 +1,5 @@
-// The glyph tables that stand in for the ROM BIOS 8x8 font, the video BIOS 8x14 font and the 8x16
-// console font, generated from the VGA console fonts by tools/make_fonts.py.
+// The ROM fonts of a VGA BIOS: the 8x8, 8x14 and 8x16 glyph tables, taken from a VGA BIOS image by
+// tools/make_fonts.py.
 #include "platform/vga.h"
 
 namespace {

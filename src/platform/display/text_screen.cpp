@@ -1,5 +1,5 @@
 // The 80x25 text screen: characters and attributes, the cursor with scrolling, and its rendering
-// with the 8x16 console font.
+// with the 8x16 ROM font.
 #include <algorithm>
 
 #include "platform/internal/vga_host.h"

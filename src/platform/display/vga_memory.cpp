@@ -27,6 +27,8 @@ constexpr uint32_t kVideoEnd = 0xB0000;
 constexpr uint32_t kBiosDataStart = 0x400;
 constexpr uint32_t kRomFont8x14Start = (uint32_t{kRomFont8x14Segment} << 4) + kRomFont8x14Offset;
 constexpr uint32_t kRomFont8x14Size = 256 * 14;
+constexpr uint32_t kRomFont8x16Start = (uint32_t{kRomFont8x16Segment} << 4) + kRomFont8x16Offset;
+constexpr uint32_t kRomFont8x16Size = 256 * 16;
 constexpr uint32_t kRomFont8x8Size = 256 * 8;
 
 VgaPlanes g_planes{};
@@ -134,6 +136,8 @@ uint8_t PeekByte(uint16_t segment, uint16_t offset) {
     return ReadBiosData(linear - kBiosDataStart);
   if (linear >= kRomFont8x14Start && linear < kRomFont8x14Start + kRomFont8x14Size)
     return RomFont8x14()[linear - kRomFont8x14Start];
+  if (linear >= kRomFont8x16Start && linear < kRomFont8x16Start + kRomFont8x16Size)
+    return ConsoleFont8x16()[linear - kRomFont8x16Start];
   if (linear >= 0xF0000) {
     // The 8x8 table starts at F000:FA6E; codes from 147 on lie past the wrap of the offset.
     const uint16_t index = static_cast<uint16_t>((linear & 0xFFFF) - kRomFont8x8Offset);
