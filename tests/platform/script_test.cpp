@@ -34,47 +34,6 @@ ProbeRun RunProbe(const TempDir& dir, const std::string& script, const std::stri
   return run;
 }
 
-// The pixels of a PNG written as stored deflate blocks of RGB rows.
-struct Rgb {
-  int width = 0, height = 0;
-  std::vector<uint8_t> bytes;
-  uint32_t At(int x, int y) const {
-    size_t at = static_cast<size_t>(y * (1 + 3 * width) + 1 + 3 * x);
-    return uint32_t{bytes[at]} << 16 | uint32_t{bytes[at + 1]} << 8 | bytes[at + 2];
-  }
-};
-
-uint32_t BigEndian(const std::string& bytes, size_t at) {
-  return uint32_t{static_cast<uint8_t>(bytes[at])} << 24 |
-         uint32_t{static_cast<uint8_t>(bytes[at + 1])} << 16 |
-         uint32_t{static_cast<uint8_t>(bytes[at + 2])} << 8 | static_cast<uint8_t>(bytes[at + 3]);
-}
-
-Rgb ReadStoredPng(const std::string& path) {
-  std::string png = ReadFile(path);
-  Rgb image;
-  if (png.compare(0, 8, "\x89PNG\r\n\x1A\n") != 0) return image;
-  std::string zlib;
-  for (size_t at = 8; at + 12 <= png.size();) {
-    uint32_t size = BigEndian(png, at);
-    std::string type = png.substr(at + 4, 4);
-    if (type == "IHDR") {
-      image.width = static_cast<int>(BigEndian(png, at + 8));
-      image.height = static_cast<int>(BigEndian(png, at + 12));
-    }
-    if (type == "IDAT") zlib += png.substr(at + 8, size);
-    at += 12 + size;
-  }
-  for (size_t at = 2; at + 5 <= zlib.size();) {
-    bool last = zlib[at] & 1;
-    size_t size = static_cast<uint8_t>(zlib[at + 1]) | static_cast<uint8_t>(zlib[at + 2]) << 8;
-    image.bytes.insert(image.bytes.end(), zlib.begin() + static_cast<long>(at + 5),
-                       zlib.begin() + static_cast<long>(at + 5 + size));
-    at += 5 + size;
-    if (last) break;
-  }
-  return image;
-}
 }  // namespace
 
 TEST(Script, EveryInputCommandReachesTheProgram) {
@@ -185,10 +144,9 @@ TEST(Script, ShotsShowTheScreenWithoutThePointer) {
   EXPECT_EQ(pgm.At(150, 120), 4);  // under the pointer
   EXPECT_EQ(pgm.At(99, 100), 0);
   EXPECT_EQ(pgm.At(200, 149), 0);
-  Rgb png = ReadStoredPng(dir.File("b.PNG"));
+  RgbImage png = ReadPng(dir.File("b.PNG"));
   ASSERT_EQ(png.width, 640);
   ASSERT_EQ(png.height, 480);
-  ASSERT_EQ(png.bytes.size(), 480u * (1 + 640 * 3));
   EXPECT_EQ(png.At(150, 120), 0xFF0000u);  // colour 4 set to pure red
   EXPECT_EQ(png.At(99, 100), 0x000000u);
 }
@@ -207,7 +165,7 @@ TEST(Script, TextModeShotsAndTheTextDump) {
   ASSERT_EQ(pgm.height, 400);
   EXPECT_EQ(pgm.At(6 * 8, 8), 1);  // the blanks after the word have the blue background
   EXPECT_EQ(pgm.At(7 * 8, 8), 0);
-  Rgb png = ReadStoredPng(dir.File("t.png"));
+  RgbImage png = ReadPng(dir.File("t.png"));
   ASSERT_EQ(png.height, 400);
   EXPECT_EQ(png.At(6 * 8, 8), 0x0000AAu);
 }

@@ -2,6 +2,7 @@
 // They run the program as a child process so that a test sees exactly what a user would.
 #include "support/test_support.h"
 
+#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,6 +79,22 @@ Pgm ReadPgm(const std::string& path) {
   auto offset = static_cast<size_t>(header.tellg()) + 1;
   pgm.pixels.assign(bytes.begin() + static_cast<long>(offset), bytes.end());
   return pgm;
+}
+
+RgbImage ReadPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return RgbImage{};
+  image.format = PNG_FORMAT_RGB;
+  RgbImage rgb;
+  rgb.bytes.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, rgb.bytes.data(), 0, nullptr) == 0) {
+    png_image_free(&image);
+    return RgbImage{};
+  }
+  rgb.width = static_cast<int>(image.width);
+  rgb.height = static_cast<int>(image.height);
+  return rgb;
 }
 
 std::string CrLfLines(const std::vector<std::string>& lines) {

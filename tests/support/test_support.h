@@ -39,3 +39,14 @@ struct Pgm {
   int At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
 };
 Pgm ReadPgm(const std::string& path);
+
+// A PNG decoded to 8-bit RGB, whatever its own colour type; empty when it is no readable PNG.
+struct RgbImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> bytes;
+  uint32_t At(int x, int y) const {
+    const size_t at = static_cast<size_t>(y * width + x) * 3;
+    return uint32_t{bytes[at]} << 16 | uint32_t{bytes[at + 1]} << 8 | bytes[at + 2];
+  }
+};
+RgbImage ReadPng(const std::string& path);

@@ -43,8 +43,9 @@ struct ScriptCommand {
 bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, int& error_line,
                  std::string& error_message);
 
-// The screen as displayed (palette applied; text mode 640x400) as an RGB PNG file, or as a P5
-// PGM of colour attributes. False when the file cannot be written.
+// The screen as displayed (palette applied; text mode 640x400) as a compressed PNG file with the
+// 16 colours as its palette, or as a P5 PGM of colour attributes. False when the file cannot be
+// written.
 bool WriteScreenPng(const std::string& path);
 bool WriteScreenPgm(const std::string& path);
 // The 80x25 text screen as 25 lines of UTF-8 without trailing blanks.

@@ -1,6 +1,7 @@
-// Screen dumps of the headless back end: the picture as a PNG (stored deflate blocks, so no
-// compression library is needed), the colour attributes as a PGM, and the text screen as UTF-8.
-#include <algorithm>
+// Screen dumps of the headless back end: the picture as a PNG, the colour attributes as a PGM, and
+// the text screen as UTF-8.
+#include <png.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -38,86 +39,35 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
   return std::fclose(file) == 0 && written;
 }
 
-uint32_t Crc32(const std::string& bytes, size_t from) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> entries{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      entries[n] = c;
-    }
-    return entries;
-  }();
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = from; i < bytes.size(); ++i)
-    crc = table[(crc ^ static_cast<uint8_t>(bytes[i])) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
-}
-
-void PutBigEndian(std::string& out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(value >> shift));
-}
-
-void PutChunk(std::string& out, const char* type, const std::string& data) {
-  PutBigEndian(out, static_cast<uint32_t>(data.size()));
-  size_t start = out.size();
-  out += type;
-  out += data;
-  PutBigEndian(out, Crc32(out, start));
-}
-
-// A zlib stream of stored (uncompressed) deflate blocks.
-std::string ZlibStored(const std::string& data) {
-  std::string out = "\x78\x01";
-  constexpr size_t kBlock = 65535;
-  size_t pos = 0;
-  do {
-    size_t size = std::min(kBlock, data.size() - pos);
-    bool last = pos + size == data.size();
-    out.push_back(last ? 1 : 0);
-    out.push_back(static_cast<char>(size & 0xFF));
-    out.push_back(static_cast<char>(size >> 8));
-    out.push_back(static_cast<char>(~size & 0xFF));
-    out.push_back(static_cast<char>((~size >> 8) & 0xFF));
-    out.append(data, pos, size);
-    pos += size;
-  } while (pos < data.size());
-  uint32_t a = 1, b = 0;
-  for (char c : data) {
-    a = (a + static_cast<uint8_t>(c)) % 65521;
-    b = (b + a) % 65521;
-  }
-  PutBigEndian(out, (b << 16) | a);
-  return out;
+// An 8-bit indexed picture as a compressed PNG; libpng writes as few bits per pixel as the colour
+// map needs.
+bool WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* indices,
+                     const uint8_t* colour_map, int colours) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = static_cast<png_uint_32>(colours);
+  const bool written =
+      png_image_write_to_file(&image, path.c_str(), 0, indices, width, colour_map) != 0;
+  png_image_free(&image);
+  return written;
 }
 }  // namespace
 
 bool WriteScreenPng(const std::string& path) {
   Screen screen = CurrentScreen();
-  std::array<uint32_t, 16> rgb{};
-  for (int attribute = 0; attribute < 16; ++attribute)
-    rgb[static_cast<size_t>(attribute)] = PaletteRgb(attribute);
-  std::string rows;
-  rows.reserve(static_cast<size_t>(screen.height * (1 + 3 * screen.width)));
-  for (int y = 0; y < screen.height; ++y) {
-    rows.push_back(0);  // filter: none
-    for (int x = 0; x < screen.width; ++x) {
-      uint32_t colour = rgb[screen.attributes[static_cast<size_t>(y * screen.width + x)] & 15];
-      rows.push_back(static_cast<char>(colour >> 16));
-      rows.push_back(static_cast<char>(colour >> 8));
-      rows.push_back(static_cast<char>(colour));
-    }
+  std::array<uint8_t, 16 * 3> colour_map{};
+  for (size_t attribute = 0; attribute < 16; ++attribute) {
+    const uint32_t rgb = PaletteRgb(static_cast<int>(attribute));
+    colour_map[attribute * 3] = static_cast<uint8_t>(rgb >> 16);
+    colour_map[attribute * 3 + 1] = static_cast<uint8_t>(rgb >> 8);
+    colour_map[attribute * 3 + 2] = static_cast<uint8_t>(rgb);
   }
-  std::string header;
-  PutBigEndian(header, static_cast<uint32_t>(screen.width));
-  PutBigEndian(header, static_cast<uint32_t>(screen.height));
-  header +=
-      std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
-  std::string png = "\x89PNG\r\n\x1A\n";
-  PutChunk(png, "IHDR", header);
-  PutChunk(png, "IDAT", ZlibStored(rows));
-  PutChunk(png, "IEND", "");
-  return WriteBytes(path, png);
+  for (uint8_t& attribute : screen.attributes) attribute &= 15;
+  return WriteIndexedPng(path, screen.width, screen.height, screen.attributes.data(),
+                         colour_map.data(), 16);
 }
 
 bool WriteScreenPgm(const std::string& path) {
