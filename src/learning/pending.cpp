@@ -7,8 +7,5 @@ void RoundEndDialog(int, int, int, int, int& result, int, std::string_view, std:
   result = 3;
   error_library_path.clear();
 }
-void PlayMelody(int) {}
-void DrawRightPicture(std::string_view) {}
-void DrawWrongPicture(std::string_view) {}
 void CorrectAnswerWindow(int, int, int, int, std::string_view) {}
 void LastQuestionWindow() {}
