@@ -70,8 +70,30 @@ MenuOutcome ShowSyntaxHelp() {
   return MenuOutcome::kStay;
 }
 
+MenuOutcome EditChosenLibrary() {
+  EditLibrary(Settings[setting::EditorPath], LibraryLocation.full_path);
+  DrawMainMenu(LibraryLocation.drive_letter, LibraryLocation.directory_path,
+               LibraryLocation.file_name, RecordCount);
+  RecheckLibrary();
+  MouseShow();
+  return MenuOutcome::kStay;
+}
+
+MenuOutcome PrintLoadedLibrary() {
+  PrintLibrary(LibraryLocation.full_path);
+  return MenuOutcome::kStay;
+}
+
+MenuOutcome MirrorLoadedLibrary() {
+  MirrorLibrary(LibraryLocation.full_path, LibraryLocation.drive_letter,
+                LibraryLocation.directory_path);
+  return MenuOutcome::kStay;
+}
+
 MenuOutcome SetEditor() {
-  // Without the path prompt the stored path is saved as it is.
+  std::string path = Settings[setting::EditorPath];
+  EditorPathPrompt(90, 200, 460, 110, path);
+  Settings[setting::EditorPath] = path;
   SaveSettings();
   // The path stays stored even when nothing is found there.
   if (FileExists(Settings[setting::EditorPath]) == 0)
@@ -91,7 +113,7 @@ struct MenuButton {
   int switch_entry;
   std::string_view code;
   Condition condition;
-  // Learning, editing, printing and mirroring have no operation yet: their buttons do nothing.
+  // Learning has no operation yet: its button does nothing.
   MenuOutcome (*action)();
 };
 constexpr std::array<MenuButton, 8> kMenuButtons = {{
@@ -107,19 +129,19 @@ constexpr std::array<MenuButton, 8> kMenuButtons = {{
      3,
      "A3",
      Condition::kFileName,
-     nullptr},
+     EditChosenLibrary},
     {"Bibliothek drucken",
      {kButtonX1, kButtonX2, 199, 216},
      4,
      "A4",
      Condition::kValidLibrary,
-     nullptr},
+     PrintLoadedLibrary},
     {"Bibliothek spiegeln",
      {kButtonX1, kButtonX2, 219, 236},
      5,
      "A5",
      Condition::kValidLibrary,
-     nullptr},
+     MirrorLoadedLibrary},
     {"Bibliothek Syntax",
      {kButtonX1, kButtonX2, 239, 256},
      6,

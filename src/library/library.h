@@ -87,3 +87,33 @@ int RecordEndLine(std::string_view entry);
 char RecordMark(std::string_view entry);
 // Sets the mark of record `record` ('0' or '1'); the rest of its entry stays as it is.
 void SetRecordMark(int record, char mark);
+
+// ---- Whole-file operations ----
+
+// Sends the library file line by line, each line ended by CR LF, to the printer "LPT1". Every
+// failure on the way is caught; the print goes on to the end of the file and the failure is
+// reported once at the end.
+void PrintLibrary(std::string_view full_path);
+
+// Asks for a new name and writes the library with question and answer of every record exchanged
+// into the directory of the loaded library. Refuses a library with a record of several question or
+// answer lines; ABBRUCH in the name dialog writes nothing. directory_path has its leading
+// backslash ("\" for the root).
+void MirrorLibrary(std::string_view full_path, std::string_view drive_letter,
+                   std::string_view directory_path);
+// The path of a new library `name` in the directory of a library: "C:\KURS\" + name + ".BIB",
+// "C:\" + name + ".BIB" for the root.
+std::string MirrorTargetPath(std::string_view drive_letter, std::string_view directory_path,
+                             std::string_view name);
+// Writes target_path: line 1 of the source unchanged, then every five-line record of the source
+// with its question and answer line exchanged; lines between records are left out.
+void MirrorCopy(std::string_view source_path, std::string_view target_path);
+
+// Hands the library file to the external editor on the text screen and waits for it to end, then
+// brings back the graphics screen, the mouse and the title bar. The caller redraws the main menu
+// and checks the library again: the editor may have changed or created it.
+void EditLibrary(std::string_view editor_path, std::string_view full_path);
+
+// Asks for the path of the external editor (at most 38 characters) at (x, y), w x h; the caller
+// passes 90, 200, 460, 110. Ends with OK or Enter; there is no cancel.
+void EditorPathPrompt(int x, int y, int w, int h, std::string& path);

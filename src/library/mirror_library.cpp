@@ -1,0 +1,36 @@
+// MirrorLibrary: the refusal of a library with several question or answer lines in a record, the
+// loop that asks for an unused name, and the mirrored copy in the library's own directory.
+#include <string>
+
+#include "files/files.h"
+#include "library/library.h"
+#include "ui/ui.h"
+
+std::string MirrorTargetPath(std::string_view drive_letter, std::string_view directory_path,
+                             std::string_view name) {
+  std::string target = std::string(drive_letter) + ":" + std::string(directory_path);
+  // The root's path is the lone backslash already; a second one would name no file.
+  if (TrimBlanks(directory_path) != "\\") target += "\\";
+  return target + std::string(name) + ".BIB";
+}
+
+void MirrorLibrary(std::string_view full_path, std::string_view drive_letter,
+                   std::string_view directory_path) {
+  if (MultiLineFlag == 1) {
+    ShowInfoLine("INFO: Mehrfachantworten/fragen gefunden -> Das geht nicht !", 1, 1);
+    return;
+  }
+  std::string name;
+  std::string target;
+  for (;;) {
+    int cancelled = 0;
+    NewLibraryNameDialog(50, 220, 460, 110, name, cancelled);
+    if (cancelled != 0) return;
+    target = MirrorTargetPath(drive_letter, directory_path, name);
+    if (!name.empty() && FileExists(target) == 0) break;
+    ShowErrorLine("ERROR: Bibliothek gibt es bereits oder keine Eingabe !");
+    name.clear();
+  }
+  MirrorCopy(full_path, target);
+  ShowInfoLine("INFO: Die Bibliothek wurde in den Quellpfad gespiegelt !", 1, 4, 14, 9);
+}

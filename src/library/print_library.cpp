@@ -1,0 +1,25 @@
+// PrintLibrary: the library file line by line to the printer, with every failure on the way
+// caught and reported once at the end.
+#include "library/library.h"
+#include "platform/platform.h"
+#include "ui/ui.h"
+
+namespace {
+constexpr std::string_view kPrinter = "LPT1";
+}
+
+void PrintLibrary(std::string_view full_path) {
+  ShowInfoLine("INFO: Sende Bibliotheksdatei an Drucker LPT1...", 0, 1);
+  // A printer that is off, out of paper or missing, or a file that cannot be read, must not stop
+  // the program: the print runs to the end and the user hears of it once.
+  DosArmErrorTrap();
+  const int printer = DosOpen(kPrinter, DosOpenMode::kOutput);
+  const int library = DosOpen(full_path, DosOpenMode::kInput);
+  while (!DosEof(library)) DosWriteLine(printer, DosReadLine(library));
+  DosClose(library);
+  DosClose(printer);
+  if (DosDisarmErrorTrap() != 0) {
+    SpeakerBell();
+    ShowErrorLine("ERROR: Drucker LPT1 nicht bereit oder ausgeschaltet !");
+  }
+}
