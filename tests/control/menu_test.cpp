@@ -138,8 +138,9 @@ TEST(MainMenu, EditorSettingSavesAndReportsAMissingEditor) {
   DialogRun run;
   const std::string settings = run.install.dir.File("LERNOX.SET");
   ReplaceLine(settings, 10, "C:\\NIRGENDS\\EDIT.EXE");
-  std::string script = std::string("click 250 267\n") + run.ShotDuringMessage("message.pgm") +
-                       "key Space\n" + run.Shot("after.pgm");
+  // Enter in the editor path prompt keeps the stored path.
+  std::string script = std::string("click 250 267\nkey Enter\n") +
+                       run.ShotDuringMessage("message.pgm") + "key Space\n" + run.Shot("after.pgm");
   EXPECT_EQ(run.Start(script).exit_status, 3);
 
   Pgm message = run.Screen("message.pgm");
@@ -155,7 +156,8 @@ TEST(MainMenu, EditorSettingSavesAndReportsAMissingEditor) {
 TEST(MainMenu, EditorSettingIsQuietWhenTheEditorExists) {
   DialogRun run;
   ReplaceLine(run.install.dir.File("LERNOX.SET"), 10, run.install.dir.File("LERNOX.EXE"));
-  std::string script = std::string("click 250 267\n") + run.ShotDuringMessage("after.pgm");
+  std::string script =
+      std::string("click 250 267\nkey Enter\n") + run.ShotDuringMessage("after.pgm");
   EXPECT_EQ(run.Start(script).exit_status, 3);
   EXPECT_EQ(run.Screen("after.pgm").At(13, 223), 0);
 }

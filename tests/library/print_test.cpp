@@ -1,0 +1,98 @@
+// Printing a library through the main menu: the lines that reach a printer file, and a printer
+// that fails, reported once at the end.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "support/dialog_script.h"
+
+namespace {
+
+using namespace dialog_script;
+
+constexpr const char* kPrint = "click 250 207\n";
+
+std::string MessageLine(const Pgm& screen, int count, int colour) {
+  return ReadRomText(screen, 20, 230, 10, count, colour);
+}
+
+// Blanks at both ends, an empty line and code page 437 letters, all as stored.
+const std::vector<std::string> kLibrary = {
+    "  Vokabeln ", "(", "  Straße  ", "#", "street", ")", "", "(", "Mädchen", "#", "girl ", ")"};
+
+std::string LibraryBytes() {
+  std::string text;
+  for (const std::string& line : kLibrary) text += Utf8ToCp437(line) + "\r\n";
+  return text;
+}
+
+// The tones of a sound log ("start-ms frequency-Hz duration-ms"), as their frequencies.
+std::vector<int> Tones(const std::string& log) {
+  std::vector<int> tones;
+  std::istringstream lines(log);
+  long long start_ms = 0, duration_ms = 0;
+  int freq_hz = 0;
+  while (lines >> start_ms >> freq_hz >> duration_ms)
+    if (freq_hz != 0) tones.push_back(freq_hz);
+  return tones;
+}
+
+struct PrintRun {
+  DialogRun run;
+  TempDir out;
+  RunResult Print(const std::string& printer, const std::string& script_after) {
+    Touch(run.drive_d.File("LIB.BIB"), LibraryBytes());
+    std::string script = std::string(kLoad) + kDriveD + ClickRow(1) + kOk + "wait 2\n" + kPrint +
+                         run.ShotDuringMessage("sending.pgm") + script_after;
+    return RunHeadless(script,
+                       {run.install.Environment(), "LX_DRIVES=D=" + run.drive_d.path,
+                        "LX_PRINTER=" + printer, "LX_SOUND_LOG=" + out.File("sound.log")},
+                       run.work.path);
+  }
+};
+
+TEST(PrintLibrary, APrinterFileReceivesEveryLineAsStored) {
+  PrintRun print;
+  const std::string printer = print.out.File("lpt1.txt");
+  RunResult result = print.Print(printer, "wait 2\n" + print.run.Shot("after.pgm"));
+  ASSERT_EQ(result.exit_status, 3) << result.stderr_text;
+
+  EXPECT_EQ(ReadFile(printer), LibraryBytes()) << "12 lines, each ended by CR LF, blanks kept";
+  EXPECT_EQ(MessageLine(print.run.Screen("sending.pgm"), 47, 14),
+            "INFO: Sende Bibliotheksdatei an Drucker LPT1...");
+  EXPECT_EQ(print.run.Screen("after.pgm").At(13, 223), 0) << "no message at the end";
+  EXPECT_EQ(Tones(ReadFile(print.out.File("sound.log"))), std::vector<int>{});
+}
+
+// A command that ends in failure, and a printer file that cannot be opened: the print goes on to
+// the end of the library, then the bell and one error message.
+class FailingPrinter : public testing::TestWithParam<const char*> {};
+
+TEST_P(FailingPrinter, IsReportedOnceAtTheEnd) {
+  PrintRun print;
+  std::string printer = GetParam();
+  if (printer[0] != '|') printer = print.out.File(printer);
+  RunResult result = print.Print(printer, "wait 1\n" + print.run.ShotDuringMessage("error.pgm") +
+                                              "key Space\n" + print.run.Shot("after.pgm") +
+                                              "wait 2\n" + print.run.Shot("later.pgm"));
+  ASSERT_EQ(result.exit_status, 3) << result.stderr_text;
+
+  Pgm error = print.run.Screen("error.pgm");
+  EXPECT_EQ(MessageLine(error, 53, 15), "ERROR: Drucker LPT1 nicht bereit oder ausgeschaltet !");
+  EXPECT_EQ(error.At(13, 223), 4);
+  EXPECT_EQ(print.run.Screen("after.pgm").At(13, 223), 0);
+  EXPECT_EQ(print.run.Screen("later.pgm").At(13, 223), 0) << "no second message";
+  // The console bell, then the error tone, once each.
+  EXPECT_EQ(Tones(ReadFile(print.out.File("sound.log"))), (std::vector<int>{800, 450}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailingPrinter,
+                         testing::Values("|false", "|/no/such/printer", "kein/ordner/lpt1.txt"),
+                         [](const testing::TestParamInfo<const char*>& param_info) {
+                           return std::to_string(param_info.index);
+                         });
+
+}  // namespace
