@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "library/library_fixture.h"
+#include "platform/cp437.h"
 #include "support/dialog_script.h"
 
 namespace {
@@ -111,7 +112,7 @@ TEST(MirrorLibrary, AnExistingNameOrNoNameIsRefusedAndAskedAgain) {
   }
   Pgm again = run.Screen("again.pgm");
   EXPECT_EQ(ReadRomText(again, 64, 235, 10, 34, 15), "Bitte einen neuen Bibliotheksnamen");
-  EXPECT_EQ(ReadFontText(again, 65, 291, 9, 8, 14), "") << "asked again with an empty name";
+  EXPECT_EQ(ReadFontText(again, 65, 291, 9, 8, 14), "■"_cp) << "asked again with an empty name";
   EXPECT_EQ(ReadFile(run.drive_d.File("LIB.BIB")), kFiveLineLibrary);
   EXPECT_EQ(LogLines(ReadFile(run.drive_d.File("NEU.BIB"))).size(), 6u);
 }
