@@ -32,8 +32,15 @@ inline constexpr int CorrectionTime = 7;
 inline constexpr int QuestionTime = 8;
 inline constexpr int CaseCheck = 9;
 inline constexpr int EditorPath = 10;
-inline constexpr int FirstSpeechEntry = 11;
-inline constexpr int LastSpeechEntry = 16;
+// The speech page's switches ("EIN" or "AUS") and its two paths; its master switch is kept in a
+// reserved entry, so that entry 10 stays the editor's.
+inline constexpr int SpeakGlobalQuestion = 11;
+inline constexpr int SpeakQuestion = 12;
+inline constexpr int SpeakAnswer = 13;
+inline constexpr int SpeechProgramPath = 14;
+inline constexpr int SpeechForMelodies = 15;
+inline constexpr int UserEditorPath = 16;
+inline constexpr int SpeechOutput = 17;
 }  // namespace setting
 
 // Reads the 20 entries of LERNOX.SET as input fields; a missing or short file stops the program.
@@ -49,5 +56,9 @@ void SetupScreen(int x, int y, int w, int h);
 // The setup window: with full = 1 frames, labels, boxes, arrows, value fields and "OK", then the
 // marks; with full = 0 only the marks.
 void DrawSetupPage(int x, int y, int w, int h, int full);
-// The settings page of the outside speech program; saves the settings when it closes.
+// The settings page of the outside speech program (the caller passes 70, 150, 460, 180); saves
+// the settings when it closes.
 void SpeechPage(int x, int y, int w, int h);
+// The speech window: with full = 1 frames, labels, boxes, path fields, hint and "OK"; with either
+// flag then the marks and the two fixed paths, which it also writes into their entries.
+void DrawSpeechPage(int x, int y, int w, int h, int full);
