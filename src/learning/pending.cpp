@@ -1,5 +1,5 @@
-// Placeholders until the round-end dialog, the feedback and the review windows land: the dialog
-// answers "Zur Hauptauswahl", the others show nothing.
+// Placeholders until the round and the round-end dialog land: the round's values, and a dialog
+// that answers "Zur Hauptauswahl".
 #include "learning/learning.h"
 
 void RoundEndDialog(int, int, int, int, int& result, int, std::string_view, std::string_view,
@@ -7,5 +7,6 @@ void RoundEndDialog(int, int, int, int, int& result, int, std::string_view, std:
   result = 3;
   error_library_path.clear();
 }
-void CorrectAnswerWindow(int, int, int, int, std::string_view) {}
-void LastQuestionWindow() {}
+RoundCounts RoundStats;
+int16_t RoundState = 0;
+std::array<std::string, kLastQuestionSlots + 1> LastQuestion;
