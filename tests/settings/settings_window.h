@@ -6,15 +6,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/host/headless.h"
 #include "platform/internal/host_input.h"
 #include "settings/settings.h"
 #include "support/fake_backend.h"
+#include "support/input_timeline.h"
 #include "support/screen_reading.h"
 #include "support/test_support.h"
 #include "ui/ui.h"
@@ -57,7 +56,8 @@ class SettingsWindow : public ::testing::Test {
     for (std::string& entry : Settings) entry.clear();
     // A window that never closes fails the test instead of hanging it.
     backend.on_poll = [this] {
-      if (backend.now_ms > at_ms_ + 10000) throw std::runtime_error("the window did not close");
+      if (backend.now_ms > input.NextMs() + 10000)
+        throw std::runtime_error("the window did not close");
     };
   }
   void TearDown() override {
@@ -66,34 +66,20 @@ class SettingsWindow : public ::testing::Test {
   }
 
   // A press at (x, y) and its release; button 1 left, 2 right.
-  void Click(int x, int y, uint16_t button = 1) {
-    backend.At(at_ms_, [x, y, button] { HostMouse(x, y, button); });
-    backend.At(at_ms_ + 3, [x, y] { HostMouse(x, y, 0); });
-    at_ms_ += 10;
-  }
-  void Key(uint8_t code, uint8_t scan_code = 0) {
-    backend.At(at_ms_, [code, scan_code] { HostKey(code, scan_code); });
-    at_ms_ += 10;
-  }
+  void Click(int x, int y, int button = 1) { input.Click(x, y, button); }
+  void Key(uint8_t code, uint8_t scan_code = 0) { input.Key(code, scan_code); }
   // Catches the screen and the table once everything before it was handled.
   void Catch(WindowMoment& moment) {
-    backend.At(at_ms_, [&moment] { moment = {Screen(), Settings}; });
-    at_ms_ += 10;
+    input.Then([&moment] { moment = {Screen(), Settings}; });
   }
-  // Writes the screen as `name` for a person to look at (see KeepPng).
-  void KeepScreen(const std::string& name) {
-    backend.At(at_ms_, [this, name] {
-      ASSERT_TRUE(WriteScreenPng(dir.File(name)));
-      KeepPng(dir.File(name), name);
-    });
-    at_ms_ += 10;
+  // Writes the screen as `name` for a person to look at (see LX_KEEP_PNG).
+  void Keep(const std::string& name) {
+    input.Then([name] { KeepScreen(name); });
   }
 
   std::string SavedFile() const { return ReadFile(dir.File("LERNOX.SET")); }
 
   TempDir dir;
   FakeBackend backend;
-
- private:
-  int64_t at_ms_ = 10;
+  InputTimeline input{backend, 40};  // past the release 20 ms after a press
 };

@@ -65,7 +65,7 @@ class Setup : public SettingsWindow {
 TEST_F(Setup, DrawsItsFramesRowsControlsAndMarks) {
   WindowMoment open;
   Catch(open);
-  KeepScreen("setup_screen.png");
+  Keep("setup_screen.png");
   Run();
   const Pgm& screen = open.screen;
 

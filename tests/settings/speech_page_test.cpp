@@ -45,7 +45,7 @@ class Speech : public SettingsWindow {
 TEST_F(Speech, DrawsItsRowsFieldsAndMarks) {
   WindowMoment open;
   Catch(open);
-  KeepScreen("speech_page.png");
+  Keep("speech_page.png");
   Run();
   const Pgm& screen = open.screen;
 
@@ -168,16 +168,12 @@ TEST_F(Speech, ClosingSavesTheTableWithTheFixedPaths) {
   WriteFile(dir.File("LERNOX.SET"), std::string(3000, 'z'));
   const VgaPlanes before = VideoPlanes();
   Run();
-  EXPECT_EQ(ReadFile(dir.File("LERNOX.SET")), CrLfLines({"2",   "",
-                                                         "",    "",
-                                                         "",    "",
-                                                         "",    "",
-                                                         "",    "c:\\dos\\edit.com",
-                                                         "",    "ein",
-                                                         "AUS", "c:\\sbtalker",
-                                                         "EIN", "c:\\system\\edit.com",
-                                                         "EIN", "",
-                                                         "",    "last"}));
+  std::vector<std::string> lines(kSettingsCount);  // every other entry is an empty line
+  const std::vector<std::pair<int, std::string>> filled = {
+      {1, "2"},    {10, "c:\\dos\\edit.com"},    {12, "ein"}, {13, "AUS"}, {14, "c:\\sbtalker"},
+      {15, "EIN"}, {16, "c:\\system\\edit.com"}, {17, "EIN"}, {20, "last"}};
+  for (const auto& [entry, text] : filled) lines[static_cast<size_t>(entry - 1)] = text;
+  EXPECT_EQ(ReadFile(dir.File("LERNOX.SET")), CrLfLines(lines));
   EXPECT_TRUE(VideoPlanes() == before);
 }
 
