@@ -1,0 +1,168 @@
+// RoundEndDialog: the window at the end of a round. It shows how long the round took, lets the
+// learner tick one of four ways to go on and, when answers were wrong, ask for them to be saved as
+// a new library in the directory of the loaded one.
+#include <array>
+
+#include "files/files.h"
+#include "learning/learning.h"
+#include "library/library.h"
+#include "settings/settings.h"
+#include "ui/ui.h"
+
+namespace {
+
+constexpr int kOptionCount = 4;
+constexpr int kSaveBox = 4;  // the save box is box 4, below the four options
+constexpr std::array<std::string_view, kOptionCount> kOptionTexts = {
+    "   Neue Fragerunde       (Nochmals  lernen  )",
+    "   Wechsel des Fragemodi (Anders    lernen  )",
+    "   Zur Hauptauswahl      (Bibliotek laden   )",
+    "   Verbleiben            (Statistik  ansehen)",
+};
+
+// The boxes belong to the dialog at (90, 190), the one place it is opened.
+constexpr std::array<HitArea, kOptionCount> kOptionAreas = {{
+    {115, 122, 234, 243},
+    {115, 122, 249, 257},
+    {115, 122, 264, 272},
+    {115, 122, 279, 287},
+}};
+constexpr HitArea kSaveArea{115, 122, 294, 302};
+constexpr HitArea kOkArea{535, 558, 294, 303};
+
+// Option 2 needs switch M2 (entry 10), option 3 switch M1 (entry 9); 1 and 4 are always there.
+bool OptionAvailable(int option) {
+  if (option == 2) return MenuSwitches[10] == "M2";
+  if (option == 3) return MenuSwitches[9] == "M1";
+  return true;
+}
+
+// A number with the blank that stands in for the sign of a non-negative one.
+std::string WithLeadingBlank(int value) {
+  return (value >= 0 ? " " : "") + std::to_string(value);
+}
+
+struct Dialog {
+  int x, y;
+  // Drawing box i empty again is how its tick is removed.
+  void DrawBox(int i) const { DrawFrame(x + 24, y + 43 + 15 * i, 10, 10, 7, 1, 0); }
+  void DrawTick(int i) const {
+    int tick_x = x + 26;
+    int tick_y = y + 44 + 15 * i;
+    DrawText("x", tick_x, tick_y, 13, 0, 0);
+  }
+  void Tick(int i, bool ticked) const {
+    MouseHide();
+    if (ticked)
+      DrawTick(i);
+    else
+      DrawBox(i);
+    MouseShow();
+  }
+};
+
+void DrawWindow(const Dialog& dialog, int w, int h) {
+  const int x = dialog.x, y = dialog.y;
+  DrawFrame(x, y, w, h, 14, 1, 1);
+  DrawFrame(x + 5, y + 5, w - 10, h - 10, 0, 1, 0);
+  DrawFrame(x + 7, y + 7, w - 14, h - 14, 7, 1, 1);
+  const std::string headline = " Alle Fragen wurden in" +
+                               WithLeadingBlank(RoundStats.elapsed_seconds) +
+                               " Sekunden beantwortet !";
+  int text_x = x + 14, text_y = y + 15;
+  DrawTextTall(headline, text_x, text_y, 9, 0, 0);
+  text_x = x + 13;
+  text_y = y + 14;
+  DrawTextTall(headline, text_x, text_y, 9, 0, 14);
+  DrawFrame(x + 14, y + 35, w - 28, 2, 7, 0, 1);
+  DrawFrame(x + 15, y + 36, w - 30, 0, 7, 0, 1);
+  for (int i = 0; i < kOptionCount; ++i) {
+    text_x = x + 14;
+    text_y = y + 45 + 15 * i;
+    DrawText(kOptionTexts[static_cast<size_t>(i)], text_x, text_y, 10, 0, 0);
+  }
+  text_x = x + 14;
+  text_y = y + 105;
+  DrawText("   Alle Fehler in Neubibliothek sichern", text_x, text_y, 10, 0, 14);
+  for (int i = 0; i <= kSaveBox; ++i) dialog.DrawBox(i);
+  int button_x = x + w - 35;
+  DrawButton("OK", button_x, y + h - 20, 10, 15, 4, 1, 1);
+}
+
+// Asks for the error library's name until it names no existing file or the learner cancels;
+// returns its full path, or "" after ABBRUCH.
+std::string AskErrorLibraryPath(std::string_view drive_letter, std::string_view directory_path) {
+  std::string name;
+  for (;;) {
+    int cancelled = 0;
+    NewLibraryNameDialog(50, 220, 460, 110, name, cancelled);
+    if (cancelled == 1) return "";
+    std::string path = MirrorTargetPath(drive_letter, directory_path, name);
+    if (!name.empty() && FileExists(path) == 0) return path;
+    ShowErrorLine("ERROR: Bibliothek gibt es bereits oder keine Eingabe !");
+    name.clear();
+  }
+}
+
+}  // namespace
+
+void RoundEndDialog(int x, int y, int w, int h, int& result, int wrong_count,
+                    std::string_view drive_letter, std::string_view directory_path,
+                    std::string& error_library_path) {
+  const Dialog dialog{x, y};
+  MouseHide();
+  const ScreenImage below = SaveRectangle(x, y, x + w, y + h);
+  DrawWindow(dialog, w, h);
+  MouseShow();
+
+  int choice = -1;  // the ticked option, 0 to 3
+  bool save = false;
+  std::string path;
+  int mouse_x = 0, mouse_y = 0, button = 0;
+  for (;;) {
+    const std::string key = PollKey();
+    MouseStatus(mouse_x, mouse_y, button);
+    for (int i = 0; i < kOptionCount; ++i) {
+      if (!InHitArea(kOptionAreas[static_cast<size_t>(i)], mouse_x, mouse_y, button)) continue;
+      button = 0;
+      if (!OptionAvailable(i + 1)) break;
+      if (choice == i) {
+        choice = -1;
+        dialog.Tick(i, false);
+      } else {
+        choice = i;
+        dialog.Tick(i, true);
+        for (int other = 0; other < kOptionCount; ++other)
+          if (other != i) dialog.Tick(other, false);
+      }
+      break;
+    }
+    if (InHitArea(kSaveArea, mouse_x, mouse_y, button)) {
+      button = 0;
+      if (wrong_count == 0) {
+        ShowInfoLine("INFO: Keine falschen Antworten gefunden (Gut gemacht ...)", 1, 2, 15);
+      } else if (save) {
+        save = false;
+        path.clear();
+        dialog.Tick(kSaveBox, false);
+      } else {
+        dialog.Tick(kSaveBox, true);
+        path = AskErrorLibraryPath(drive_letter, directory_path);
+        save = !path.empty();
+        if (!save) dialog.Tick(kSaveBox, false);
+      }
+    }
+    const bool ok = InHitArea(kOkArea, mouse_x, mouse_y, button) || key == "\r";
+    if (ok && choice >= 0) break;
+    if (ok) {
+      button = 0;
+      ShowErrorLine("ERROR: Zuerst eine Auswahl treffen !", 1);
+    }
+  }
+
+  MouseHide();
+  RestoreRectangle(below);
+  MouseShow();
+  result = choice + 1 + (save ? 10 : 0);
+  error_library_path = save ? path : "";
+}
