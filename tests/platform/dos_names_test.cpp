@@ -1,12 +1,21 @@
 // DOS names of host entries: the alias numbers of many names that share a stem, short names
-// that take an alias's place, and the names of a directory after another program changed it.
+// that take an alias's place, names in code page 437, and the names of a directory after another
+// program changed it.
 #include <gtest/gtest.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dos_test_tree.h"
 
@@ -89,6 +98,106 @@ TEST(DosNames, ShortNamesAndSharedStemsTakeTheirPlaceInTheNumbering) {
         << dos_name;
     EXPECT_EQ(std::count(found.begin(), found.end(), dos_name), 1) << dos_name;
   }
+}
+
+TEST(DosNames, HostNamesInCodePage437ShowAsTheirDosNames) {
+  DosTestTree tree;
+  struct Case {
+    const char* host;          // UTF-8
+    std::string_view dos;      // code page 437
+    std::string_view written;  // how a user may write it
+  };
+  const Case cases[] = {
+      {"Übung.bib", "ÜBUNG.BIB"_cp, "übung.bib"_cp},
+      {"Ärger.txt", "ÄRGER.TXT"_cp, "äRGER.txt"_cp},
+      {"Café.élé", "CAFÉ.ÉLÉ"_cp, "café.élé"_cp},
+      {"ångström.bib", "ÅNGSTRÖM.BIB"_cp, "åNGSTRöM.BIB"_cp},
+      {"garçon", "GARÇON"_cp, "garçon"_cp},
+      {"Mañana.æ", "MAÑANA.Æ"_cp, "mañana.æ"_cp},
+      {"Straße", "STRAßE"_cp, "straße"_cp},  // ß and à have no capital in the page
+      {"voilà", "VOILà"_cp, "voilà"_cp},
+      {"Übungen Lektion 1.bib", "_BUNGE~1.BIB", "_bunge~1.bib"},  // long: an alias as before
+      {"Smørrebrød", "SM_RRE~1", "sm_rre~1"},                     // ø is not in the page
+      {"日本.txt", "__~1.TXT", "__~1.TXT"},
+  };
+  for (const Case& c : cases) WriteFile(tree.Host(std::string("Kurse/Unter/") + c.host), c.host);
+  std::vector<std::string> found = FindNames("D:\\KURSE\\UNTER\\*.*", 0);
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::count(found.begin(), found.end(), c.dos), 1) << c.host;
+    std::string host = tree.Host(std::string("Kurse/Unter/") + c.host);
+    EXPECT_EQ(DosToHostPath(std::string("D:\\KURSE\\UNTER\\").append(c.dos)), host) << c.host;
+    EXPECT_EQ(DosToHostPath(std::string("D:\\KURSE\\UNTER\\").append(c.written)), host) << c.host;
+    int handle = DosOpen(std::string("D:\\KURSE\\UNTER\\").append(c.written), DosOpenMode::kInput);
+    EXPECT_EQ(DosReadLine(handle), c.host);
+    DosClose(handle);
+  }
+  EXPECT_EQ(FindNames("D:\\KURSE\\UNTER\\ü*.*"_cp.data(), 0),
+            std::vector<std::string>{std::string("ÜBUNG.BIB"_cp)});
+}
+
+TEST(DosNames, AHiddenDirectoryOnTheCurrentPathShowsInUpperCase) {
+  DosTestTree tree;
+  std::filesystem::create_directories(tree.Host("Kurse/.versteckt/Sub"));
+  std::filesystem::create_directories(tree.Host("Kurse/.größer/Sub"));
+  std::filesystem::create_directories(tree.Host("Kurse/.ø/Sub"));
+  char saved[PATH_MAX];
+  ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+  const std::pair<const char*, std::string_view> cases[] = {
+      {"Kurse/.versteckt/Sub", "\\KURSE\\.VERSTECKT\\SUB"},
+      {"Kurse/.größer/Sub", "\\KURSE\\.GRÖßER\\SUB"_cp},
+      {"Kurse/.ø/Sub", "\\KURSE\\.ø\\SUB"},  // no form in the page: the host name itself
+  };
+  for (const auto& [host, shown] : cases) {
+    ASSERT_EQ(chdir(tree.Host(host).c_str()), 0);
+    DosReset();
+    std::string dir;
+    ASSERT_EQ(DosCurrentDirectory(0, dir), 0);
+    EXPECT_TRUE(dir.ends_with(shown)) << dir;
+    char real[PATH_MAX];
+    ASSERT_NE(realpath(tree.Host(host).c_str(), real), nullptr);
+    EXPECT_EQ(DosToHostPath("C:\\" + dir), real);
+  }
+  ASSERT_EQ(chdir(saved), 0);
+}
+
+// Lets the directory's time stamps fall behind the clock, so that the next listing of it is kept.
+void LetTheDirectorySettle() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+}
+
+TEST(DosNames, AListingFollowsChangesMadeByAnotherProgram) {
+  DosTestTree tree;
+  const std::string dir = tree.Host("Kurse/Unter");
+  auto run = [](const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0); };
+  LetTheDirectorySettle();
+  EXPECT_EQ(FindNames("D:\\KURSE\\UNTER\\*.*", 0), std::vector<std::string>{"TIEF.BIB"});
+
+  run("printf 12345 > '" + dir + "/Neue Vokabeln.bib'");
+  EXPECT_EQ(FindNames("D:\\KURSE\\UNTER\\*.*", 0),
+            (std::vector<std::string>{"NEUEVO~1.BIB", "TIEF.BIB"}));
+  EXPECT_EQ(DosToHostPath("D:\\KURSE\\UNTER\\NEUEVO~1.BIB"), dir + "/Neue Vokabeln.bib");
+
+  // A change right after a listing, within one step of the file system's clock.
+  run("mv '" + dir + "/Tief.bib' '" + dir + "/Flach.bib' && mkdir '" + dir + "/Neu'");
+  EXPECT_EQ(FindNames("D:\\KURSE\\UNTER\\*.*", 16),
+            (std::vector<std::string>{".", "..", "FLACH.BIB", "NEU", "NEUEVO~1.BIB"}));
+  run("rm '" + dir + "/Flach.bib'");
+  EXPECT_EQ(FindNames("D:\\KURSE\\UNTER\\FLACH.BIB", 0), std::vector<std::string>{});
+
+  // A file changed in place leaves its directory as it was; its size is still the new one.
+  LetTheDirectorySettle();
+  EXPECT_EQ(FindNames("D:\\KURSE\\UNTER\\*.BIB", 0), std::vector<std::string>{"NEUEVO~1.BIB"});
+  run("printf 1234567 >> '" + dir + "/Neue Vokabeln.bib'");
+  std::array<uint8_t, kFindRecordBytes> record{};
+  DosSetDiskTransferArea(record.data());
+  ASSERT_EQ(DosFindFirst("D:\\KURSE\\UNTER\\NEUEVO~1.BIB", 0), 0);
+  EXPECT_EQ(record[kFindSizeOffset], 12);
+
+  // What the program writes itself is there at once.
+  int handle = DosOpen("D:\\KURSE\\UNTER\\EIGENE.BIB", DosOpenMode::kOutput);
+  DosClose(handle);
+  EXPECT_EQ(FindNames("D:\\KURSE\\UNTER\\*.BIB", 0),
+            (std::vector<std::string>{"EIGENE.BIB", "NEUEVO~1.BIB"}));
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ void DosReset() {
   DosAbandonFiles();
   DosResetSearches();
   DosDisarmErrorTrap();
+  DosForgetListings();
   ReadHostSettings();
   ReadDriveTable();
 }

@@ -253,6 +253,7 @@ int FinishTempFile(OpenFile& file, int error) {
   file.fd = -1;
   if (error == 0 && rename(file.temp_host.c_str(), file.final_host.c_str()) != 0)
     error = DosErrorFromErrno(errno);
+  DosListingChanged(file.final_host.substr(0, file.final_host.rfind('/')));
   if (error != 0) unlink(file.temp_host.c_str());
   return error;
 }
@@ -288,6 +289,7 @@ int DosOpen(std::string_view dos_path, DosOpenMode mode) {
       error = dos_error::kBadFileName;
   }
   if (error == 0) file->fd = OpenHostFile(place, *file, error);
+  if (file->fd >= 0 && !place.exists) DosListingChanged(place.host_dir);
   if (error != 0) {
     DosRaise(error, dos_path);
     return 0;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/dos.h"
@@ -23,8 +24,13 @@ struct FoundEntry {
   uint32_t size = 0;
 };
 
+// A search delivers "." and ".." (described when it began), then the hits of the listing, each
+// described from the host entry as it is when delivered.
 struct Search {
-  std::vector<FoundEntry> entries;
+  std::vector<FoundEntry> dot_entries;
+  std::string host_dir;
+  std::shared_ptr<const DosListing> listing;
+  std::vector<uint32_t> hits;  // entries of the listing, in DOS-name order
   std::size_t next = 0;
 };
 
@@ -45,9 +51,9 @@ NameFields Fields(std::string_view name) {
     return fields;
   }
   std::size_t dot = name.find('.');
-  std::string base = DosUpper(name.substr(0, dot));
-  std::string extension = dot == std::string_view::npos ? "" : DosUpper(name.substr(dot + 1));
-  auto fill = [&](const std::string& part, std::size_t start, std::size_t width) {
+  std::string_view base = name.substr(0, dot);
+  std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+  auto fill = [&](std::string_view part, std::size_t start, std::size_t width) {
     for (std::size_t i = 0; i < part.size() && i < width; ++i) {
       if (part[i] == '*') {
         std::fill(fields.begin() + static_cast<long>(start + i),
@@ -62,6 +68,7 @@ NameFields Fields(std::string_view name) {
   return fields;
 }
 
+// `pattern` in fields of upper-case letters; `dos_name` is upper case already.
 bool Matches(const NameFields& pattern, std::string_view dos_name) {
   NameFields name = Fields(dos_name);
   for (std::size_t i = 0; i < name.size(); ++i)
@@ -92,9 +99,7 @@ void PutWord(uint8_t* at, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-int Deliver(Search& search) {
-  if (search.next >= search.entries.size()) return kNoMoreFiles;
-  const FoundEntry& entry = search.entries[search.next++];
+void Fill(const FoundEntry& entry) {
   g_record[kFindAttributeOffset] = entry.attribute;
   PutWord(g_record + kFindTimeOffset, entry.time, 2);
   PutWord(g_record + kFindDateOffset, entry.date, 2);
@@ -102,7 +107,24 @@ int Deliver(Search& search) {
   std::memset(g_record + kFindNameOffset, 0, kFindNameBytes);
   std::memcpy(g_record + kFindNameOffset, entry.name.data(),
               std::min(entry.name.size(), kFindNameBytes - 1));
-  return kFound;
+}
+
+int Deliver(Search& search) {
+  for (; search.next < search.dot_entries.size() + search.hits.size(); ++search.next) {
+    if (search.next < search.dot_entries.size()) {
+      Fill(search.dot_entries[search.next++]);
+      return kFound;
+    }
+    const DosDirEntry& entry =
+        search.listing->entries[search.hits[search.next - search.dot_entries.size()]];
+    struct stat info;
+    if (stat(DosJoinHost(search.host_dir, entry.host_name).c_str(), &info) != 0)
+      continue;  // gone since the search began
+    Fill(Describe(entry.dos_name, info));
+    ++search.next;
+    return kFound;
+  }
+  return kNoMoreFiles;
 }
 
 }  // namespace
@@ -119,26 +141,26 @@ int DosFindFirst(std::string_view pattern, uint16_t attributes) {
     return kPathNotFound;
   if (place.error != 0 || place.last.empty()) return kFileNotFound;
 
-  NameFields wanted = Fields(place.last);
+  NameFields wanted = Fields(DosUpper(place.last));
   // A name without wildcards also finds the entry whose host name it is, as opening it would.
   bool exact = place.last.find_first_of("*?") == std::string::npos;
   bool with_directories = (attributes & kDirectoryAttribute) != 0;
   if (with_directories && !place.at_drive_root) {
     struct stat here, parent;
     if (stat(place.host_dir.c_str(), &here) == 0 && Matches(wanted, "."))
-      search.entries.push_back(Describe(".", here));
+      search.dot_entries.push_back(Describe(".", here));
     if (stat((place.host_dir + "/..").c_str(), &parent) == 0 && Matches(wanted, ".."))
-      search.entries.push_back(Describe("..", parent));
+      search.dot_entries.push_back(Describe("..", parent));
   }
-  std::size_t dot_entries = search.entries.size();
-  for (const DosDirEntry& entry : DosListHostDirectory(place.host_dir)) {
+  search.host_dir = place.host_dir;
+  search.listing = DosListHostDirectory(place.host_dir);
+  std::string spelling = exact ? DosUpper(place.last) : "";
+  for (uint32_t index : search.listing->dos_order) {
+    const DosDirEntry& entry = search.listing->entries[index];
     if (entry.is_directory && !with_directories) continue;
-    bool hit = Matches(wanted, entry.dos_name) ||
-               (exact && DosUpper(entry.host_name) == DosUpper(place.last));
-    if (hit) search.entries.push_back(Describe(entry.dos_name, entry.info));
+    if (Matches(wanted, entry.dos_name) || (exact && entry.spelling == spelling))
+      search.hits.push_back(index);
   }
-  std::sort(search.entries.begin() + static_cast<long>(dot_entries), search.entries.end(),
-            [](const FoundEntry& a, const FoundEntry& b) { return a.name < b.name; });
   return Deliver(search) == kFound ? kFound : kFileNotFound;
 }
 

@@ -1,12 +1,17 @@
-// DOS names of host entries: valid 8.3 names shown in upper case, every other name as a stable
-// alias (ENGLIS~1.BIB) numbered in host-name order, and the names DOS gives new files.
+// DOS names of host entries: valid 8.3 names shown in upper case (in code page 437 when the host
+// name's characters are all in the page), every other name as a stable alias (ENGLIS~1.BIB)
+// numbered in host-name order, and the names DOS gives new files.
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <set>
+#include <array>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "platform/cp437.h"
 #include "platform/internal/dos_host.h"
 
 namespace {
@@ -15,9 +20,43 @@ constexpr std::size_t kNameLength = 8;
 constexpr std::size_t kExtensionLength = 3;
 constexpr std::size_t kAliasBaseLength = 6;
 
+// DOS upper case of each code page 437 byte.
+constexpr std::array<unsigned char, 256> kUpperCase = [] {
+  std::array<unsigned char, 256> upper{};
+  for (int c = 0; c < 256; ++c) upper[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c);
+  for (int c = 'a'; c <= 'z'; ++c)
+    upper[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 'a' + 'A');
+  // ç Ç, ü Ü, é É, ä Ä, å Å, æ Æ, ö Ö, ñ Ñ
+  constexpr std::pair<unsigned char, unsigned char> kPairs[] = {
+      {0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E},
+      {0x86, 0x8F}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
+  for (auto [lower, capital] : kPairs) upper[lower] = capital;
+  return upper;
+}();
+
 bool IsDosNameCharacter(unsigned char c) {
+  if (c >= 0x80) return c != 0xFF;  // letters and signs of the page; FF is a no-break space
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
   return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// The host name in code page 437, when every character of it is in the page.
+std::optional<std::string> InCodePage(std::string_view host_name) {
+  std::string out;
+  out.reserve(host_name.size());
+  std::size_t pos = 0;
+  while (pos < host_name.size()) {
+    auto c = static_cast<unsigned char>(host_name[pos]);
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      ++pos;
+      continue;
+    }
+    int b = UnicodeToCp437(DecodeUtf8(host_name, pos));
+    if (b < 0) return std::nullopt;
+    out.push_back(static_cast<char>(b));
+  }
+  return out;
 }
 
 // A part of a host name as alias characters: blanks and dots dropped, characters DOS refuses
@@ -26,36 +65,94 @@ std::string AliasCharacters(std::string_view text) {
   std::string out;
   for (unsigned char c : text) {
     if (c == ' ' || c == '.' || (c >= 0x80 && c < 0xC0)) continue;
-    out.push_back(IsDosNameCharacter(c) ? DosUpper(std::string(1, static_cast<char>(c)))[0] : '_');
+    out.push_back(c < 0x80 && IsDosNameCharacter(c) ? static_cast<char>(kUpperCase[c]) : '_');
   }
   return out;
 }
 
-std::string MakeAlias(std::string_view host_name, const std::set<std::string>& taken) {
-  std::size_t dot = host_name.rfind('.');
-  std::string_view base_part = host_name;
-  std::string extension;
-  if (dot != std::string_view::npos && dot > 0) {
-    base_part = host_name.substr(0, dot);
-    extension = AliasCharacters(host_name.substr(dot + 1)).substr(0, kExtensionLength);
+// Gives aliases in one pass over the host names: an alias is the first of STEM~1, STEM~2, ...
+// that no short name and no earlier alias has taken, where the stem is as many letters of the
+// name as leave room for the number in eight characters, six at most. The candidates of one
+// stem, extension and number width only ever fill up, so the next one to try is kept for each,
+// and for each name's first six letters and extension the narrowest width not yet full.
+struct AliasMaker {
+  std::unordered_set<std::string> taken;
+  std::unordered_map<std::string, uint64_t> next_number;    // by number width, stem and extension
+  std::unordered_map<std::string, std::size_t> open_width;  // by base and extension
+
+  std::string Make(std::string_view host_name) {
+    std::size_t dot = host_name.rfind('.');
+    std::string_view base_part = host_name;
+    std::string extension;
+    if (dot != std::string_view::npos && dot > 0) {
+      base_part = host_name.substr(0, dot);
+      std::string characters = AliasCharacters(host_name.substr(dot + 1));
+      if (!characters.empty()) {
+        extension.push_back('.');
+        extension.append(characters, 0, kExtensionLength);
+      }
+    }
+    std::string base = AliasCharacters(base_part);
+    if (base.empty()) base.push_back('_');
+    base.resize(std::min(base.size(), kAliasBaseLength));
+    std::size_t& digits = open_width.try_emplace(base + extension, 1).first->second;
+    uint64_t first = 1;
+    for (std::size_t width = 1; width < digits; ++width) first *= 10;
+    for (;; ++digits) {
+      uint64_t last = first * 10 - 1;
+      std::size_t suffix_size = digits + 1;
+      std::string stem = base.substr(0, std::min(kAliasBaseLength, kNameLength - suffix_size));
+      std::string key = std::to_string(digits) + '|' + stem + extension;
+      uint64_t& number = next_number.try_emplace(key, first).first->second;
+      for (; number <= last; ++number) {
+        std::string alias = stem + '~' + std::to_string(number) + extension;
+        if (taken.insert(alias).second) {
+          ++number;
+          return alias;
+        }
+      }
+      first = last + 1;
+    }
   }
-  std::string base = AliasCharacters(base_part);
-  if (base.empty()) base = "_";
-  for (int number = 1;; ++number) {
-    std::string suffix = "~" + std::to_string(number);
-    std::string alias = base.substr(0, std::min(kAliasBaseLength, kNameLength - suffix.size()));
-    alias += suffix;
-    if (!extension.empty()) alias += "." + extension;
-    if (!taken.contains(alias)) return alias;
+};
+
+struct HostEntry {
+  std::string name;
+  bool is_directory = false;
+  bool is_file = false;
+};
+
+std::vector<HostEntry> ReadHostEntries(const std::string& host_dir) {
+  std::vector<HostEntry> found;
+  DIR* dir = opendir(host_dir.c_str());
+  if (dir == nullptr) return found;
+  while (const dirent* item = readdir(dir)) {
+    std::string_view name = item->d_name;
+    if (name == "." || name == "..") continue;
+    HostEntry entry{std::string(name)};
+    if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
+      // A link counts as what it leads to; a broken one is not there.
+      struct stat info;
+      if (stat(DosJoinHost(host_dir, name).c_str(), &info) != 0) continue;
+      entry.is_directory = S_ISDIR(info.st_mode);
+      entry.is_file = S_ISREG(info.st_mode);
+    } else {
+      entry.is_directory = item->d_type == DT_DIR;
+      entry.is_file = item->d_type == DT_REG;
+    }
+    found.push_back(std::move(entry));
   }
+  closedir(dir);
+  std::sort(found.begin(), found.end(),
+            [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
+  return found;
 }
 
 }  // namespace
 
 std::string DosUpper(std::string_view text) {
   std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = static_cast<char>(kUpperCase[static_cast<unsigned char>(c)]);
   return out;
 }
 
@@ -73,36 +170,48 @@ bool DosIsShortName(std::string_view name) {
   return true;
 }
 
-std::vector<DosDirEntry> DosListHostDirectory(const std::string& host_dir) {
-  std::vector<DosDirEntry> entries;
-  DIR* dir = opendir(host_dir.c_str());
-  if (dir == nullptr) return entries;
-  while (const dirent* item = readdir(dir)) {
-    std::string name = item->d_name;
-    if (name.empty() || name[0] == '.') continue;
-    DosDirEntry entry;
-    entry.host_name = name;
-    if (stat(DosJoinHost(host_dir, name).c_str(), &entry.info) != 0) continue;
-    entry.is_directory = S_ISDIR(entry.info.st_mode);
-    if (!entry.is_directory && !S_ISREG(entry.info.st_mode)) continue;
-    entries.push_back(std::move(entry));
+std::shared_ptr<const DosListing> DosReadHostDirectory(const std::string& host_dir) {
+  auto listing = std::make_shared<DosListing>();
+  std::vector<HostEntry> found = ReadHostEntries(host_dir);
+  listing->entries.resize(found.size());
+  AliasMaker aliases;
+  aliases.taken.reserve(found.size());
+  std::vector<uint32_t> need_alias;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    DosDirEntry& entry = listing->entries[i];
+    entry.host_name = std::move(found[i].name);
+    entry.is_directory = found[i].is_directory;
+    bool ascii = std::all_of(entry.host_name.begin(), entry.host_name.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::optional<std::string> in_page;
+    if (!ascii) in_page = InCodePage(entry.host_name);
+    entry.in_code_page = ascii || in_page.has_value();
+    entry.spelling = DosUpper(in_page ? *in_page : entry.host_name);
+    if (entry.host_name[0] == '.' || !(found[i].is_directory || found[i].is_file)) continue;
+    // A short name belongs to the first host name that gives it; the others get aliases.
+    if (entry.in_code_page && DosIsShortName(entry.spelling) &&
+        aliases.taken.insert(entry.spelling).second)
+      entry.dos_name = entry.spelling;
+    else
+      need_alias.push_back(static_cast<uint32_t>(i));
+    listing->dos_order.push_back(static_cast<uint32_t>(i));
   }
-  closedir(dir);
-  std::sort(entries.begin(), entries.end(),
-            [](const DosDirEntry& a, const DosDirEntry& b) { return a.host_name < b.host_name; });
-  // A short name belongs to the first host name that gives it; the others get aliases.
-  std::set<std::string> taken;
-  for (DosDirEntry& entry : entries) {
-    if (!DosIsShortName(entry.host_name)) continue;
-    std::string upper = DosUpper(entry.host_name);
-    if (taken.insert(upper).second) entry.dos_name = upper;
-  }
-  for (DosDirEntry& entry : entries) {
-    if (!entry.dos_name.empty()) continue;
-    entry.dos_name = MakeAlias(entry.host_name, taken);
-    taken.insert(entry.dos_name);
-  }
-  return entries;
+  for (uint32_t i : need_alias)
+    listing->entries[i].dos_name = aliases.Make(listing->entries[i].host_name);
+  std::sort(listing->dos_order.begin(), listing->dos_order.end(), [&](uint32_t a, uint32_t b) {
+    return listing->entries[a].dos_name < listing->entries[b].dos_name;
+  });
+  return listing;
+}
+
+const DosDirEntry* DosFindEntry(const DosListing& listing, std::string_view dos_name) {
+  std::string wanted = DosUpper(dos_name);
+  for (const DosDirEntry& entry : listing.entries)
+    if (entry.spelling == wanted) return &entry;
+  if (wanted.find('~') == std::string::npos) return nullptr;
+  for (const DosDirEntry& entry : listing.entries)
+    if (entry.dos_name == wanted) return &entry;
+  return nullptr;
 }
 
 std::string DosNewFileName(std::string_view component) {
@@ -113,16 +222,21 @@ std::string DosNewFileName(std::string_view component) {
   if (base.empty()) return "";
   for (std::string_view part : {base, extension})
     for (unsigned char c : part)
-      if (!IsDosNameCharacter(c)) return "";
+      if (c >= 0x80 || !IsDosNameCharacter(c)) return "";
   std::string name = DosUpper(base.substr(0, kNameLength));
-  if (!extension.empty()) name += "." + DosUpper(extension.substr(0, kExtensionLength));
+  if (!extension.empty()) {
+    name.push_back('.');
+    name += DosUpper(extension.substr(0, kExtensionLength));
+  }
   return name;
 }
 
 std::string DosNameOfHostEntry(const std::string& host_dir, std::string_view host_name) {
-  for (const DosDirEntry& entry : DosListHostDirectory(host_dir))
-    if (entry.host_name == host_name) return entry.dos_name;
-  struct stat info;
-  if (lstat(DosJoinHost(host_dir, host_name).c_str(), &info) != 0) return "";
-  return std::string(host_name);
+  std::shared_ptr<const DosListing> listing = DosListHostDirectory(host_dir);
+  auto found = std::lower_bound(
+      listing->entries.begin(), listing->entries.end(), host_name,
+      [](const DosDirEntry& entry, std::string_view name) { return entry.host_name < name; });
+  if (found == listing->entries.end() || found->host_name != host_name) return "";
+  if (!found->dos_name.empty()) return found->dos_name;
+  return found->in_code_page ? found->spelling : found->host_name;
 }

@@ -1,8 +1,6 @@
 // DOS paths to host paths: drive letter, "\" or "/" between names, "." and "..", relative paths
 // from the drive's current directory, names matched without regard to case or through aliases.
-#include <dirent.h>
-#include <sys/stat.h>
-
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,25 +18,10 @@ struct HostMatch {
   bool is_directory = false;
 };
 
-// The host entry a DOS name means in `host_dir`: the first in byte order of the names that equal
-// it without regard to case, else the entry whose alias it is.
 std::optional<HostMatch> FindHostEntry(const std::string& host_dir, std::string_view dos_name) {
-  std::string wanted = DosUpper(dos_name);
-  std::optional<HostMatch> best;
-  if (DIR* dir = opendir(host_dir.c_str())) {
-    while (const dirent* item = readdir(dir)) {
-      std::string name = item->d_name;
-      if (name == "." || name == ".." || DosUpper(name) != wanted) continue;
-      if (best && best->name < name) continue;
-      struct stat info;
-      if (stat(DosJoinHost(host_dir, name).c_str(), &info) != 0) continue;
-      best = HostMatch{name, S_ISDIR(info.st_mode)};
-    }
-    closedir(dir);
-  }
-  if (best || wanted.find('~') == std::string::npos) return best;
-  for (const DosDirEntry& entry : DosListHostDirectory(host_dir))
-    if (entry.dos_name == wanted) return HostMatch{entry.host_name, entry.is_directory};
+  std::shared_ptr<const DosListing> listing = DosListHostDirectory(host_dir);
+  if (const DosDirEntry* entry = DosFindEntry(*listing, dos_name))
+    return HostMatch{entry->host_name, entry->is_directory};
   return std::nullopt;
 }
 

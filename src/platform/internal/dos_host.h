@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,25 +23,45 @@ DosDrive* DosDriveAt(int drive_index);
 // One entry of a host directory as the DOS side sees it.
 struct DosDirEntry {
   std::string host_name;
-  std::string dos_name;  // upper-case 8.3 name or alias
-  struct stat info;      // of the link target for links
+  // The host name in DOS upper case, in code page 437 when all its characters are in the page
+  // (else its own bytes): what a name written on the DOS side is compared with, case aside.
+  std::string spelling;
+  std::string dos_name;       // upper-case 8.3 name or alias; empty for an entry DOS does not show
+  bool in_code_page = false;  // every character of the host name is in code page 437
   bool is_directory = false;
 };
 
-// Upper-cases a to z only.
+// The entries of a host directory: every one but "." and ".." and broken links, in host-name byte
+// order. DOS shows those that are files or directories and not hidden (the host name does not
+// begin with a dot); each of them has a DOS name: an 8.3 name in upper case (in code page 437)
+// for the first host name that gives it, an alias for every other.
+struct DosListing {
+  std::vector<DosDirEntry> entries;
+  std::vector<uint32_t> dos_order;  // the entries DOS shows, in DOS-name byte order
+};
+
+// DOS upper case: a to z and the letter pairs of code page 437 (ä to Ä, é to É, ...).
 std::string DosUpper(std::string_view text);
-// Whether a name is a valid 8.3 name (ignoring case): 1 to 8 characters, optionally a dot and 1 to
-// 3 characters, each allowed on DOS.
+// Whether a name in code page 437 is a valid 8.3 name (ignoring case): 1 to 8 characters,
+// optionally a dot and 1 to 3 characters, each allowed on DOS.
 bool DosIsShortName(std::string_view name);
-// The entries DOS shows of a host directory (hidden ones, those neither file nor directory and
-// broken links left out), in host-name byte order, each with its DOS name: a valid 8.3 name
-// upper-cased, for the first host name that gives it; an alias for every other.
-std::vector<DosDirEntry> DosListHostDirectory(const std::string& host_dir);
+// Computes the listing of a host directory (empty when it cannot be read).
+std::shared_ptr<const DosListing> DosReadHostDirectory(const std::string& host_dir);
+// The listing of a host directory, read once and reused while the directory stays as it was.
+std::shared_ptr<const DosListing> DosListHostDirectory(const std::string& host_dir);
+// The program created, renamed or removed an entry of `host_dir`.
+void DosListingChanged(const std::string& host_dir);
+// Forgets every listing.
+void DosForgetListings();
+// The entry a DOS name means in a listing: the first in byte order whose spelling it is without
+// regard to case, else the one whose alias it is; null for none.
+const DosDirEntry* DosFindEntry(const DosListing& listing, std::string_view dos_name);
 // The upper-case name DOS gives a new file written as `component` (name cut to 8, extension to 3
 // characters); empty when it holds a character DOS refuses in names.
 std::string DosNewFileName(std::string_view component);
-// The name a DOS path uses for the host entry `host_name` in `host_dir`: its DOS name, or for a
-// hidden entry its host name (which resolves by itself); empty when there is no such entry.
+// The name a DOS path uses for the host entry `host_name` in `host_dir`: its DOS name, for a
+// hidden entry its spelling (or its host name, which resolves by itself, when the name has
+// characters outside code page 437); empty when there is no such entry.
 std::string DosNameOfHostEntry(const std::string& host_dir, std::string_view host_name);
 
 // A resolved DOS path.
