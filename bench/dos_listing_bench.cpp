@@ -1,0 +1,94 @@
+// Benchmark of directory listings: folders of 1,000, 10,000 and 100,000 long names (each an
+// alias) and of as many 8.3 names. Opening the file dialog's list in a folder the program has not
+// listed before is set against a plain readdir and stat loop over the same folder, and the long
+// folder against the 8.3 one; then the same list once more (the listing kept) and the check
+// whether a typed name exists, in milliseconds.
+#include <dirent.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bench_pairs.h"
+#include "files/files.h"
+#include "platform/platform.h"
+#include "support/temp_dir.h"
+#include "ui/basics.h"
+
+namespace {
+
+void MakeFolder(const std::string& path, int files, const char* name_format) {
+  mkdir(path.c_str(), 0755);
+  char name[64];
+  for (int i = 1; i <= files; ++i) {
+    std::snprintf(name, sizeof name, name_format, i);
+    FILE* file = std::fopen((path + "/" + name).c_str(), "w");
+    if (file != nullptr) std::fclose(file);
+  }
+}
+
+// The floor: every entry's name read and the entry stat'ed, as any program that lists a folder
+// with sizes and dates does.
+void ReadAndStat(const std::string& path) {
+  DIR* dir = opendir(path.c_str());
+  std::size_t found = 0;
+  std::string full;
+  while (const dirent* item = readdir(dir)) {
+    full = path + "/" + item->d_name;
+    struct stat info;
+    if (stat(full.c_str(), &info) == 0) ++found;
+  }
+  closedir(dir);
+  if (found == 0) std::puts("nothing found");
+}
+
+// The dialog's list of a folder not listed before: the kept listings are forgotten first.
+void OpenDialogList(const char* drive, bool forget) {
+  if (forget) DosReset();
+  DirectoryListing names;
+  if (ListDirectory(std::string(drive) + ":\\*.BIB", kDirectoryAttribute, names) == 0)
+    std::puts("empty list");
+}
+
+}  // namespace
+
+int main() {
+  TempDir dir("lxbench-listing");
+  std::printf("directory listings, alternating runs\n");
+  PrintPairHeader("case", "floor");
+  for (int files : {1000, 10000, 100000}) {
+    const std::string long_folder = dir.File("long" + std::to_string(files));
+    const std::string short_folder = dir.File("short" + std::to_string(files));
+    MakeFolder(long_folder, files, "Vokabeln Lektion %06d.bib");
+    MakeFolder(short_folder, files, "L%07d.BIB");
+    setenv("LX_DRIVES", ("D=" + long_folder + ";E=" + short_folder).c_str(), 1);
+    DosReset();
+    const int runs = files >= 100000 ? 7 : 15;
+    char label[96];
+
+    std::snprintf(label, sizeof label, "%d long names: list / readdir+stat", files);
+    PrintPair(label,
+              TimePairs(
+                  runs, [] { OpenDialogList("D", true); }, [&] { ReadAndStat(long_folder); }));
+    std::snprintf(label, sizeof label, "%d 8.3 names: list / readdir+stat", files);
+    PrintPair(label,
+              TimePairs(
+                  runs, [] { OpenDialogList("E", true); }, [&] { ReadAndStat(short_folder); }));
+    std::snprintf(label, sizeof label, "%d: long list / 8.3 list", files);
+    PrintPair(label,
+              TimePairs(
+                  runs, [] { OpenDialogList("D", true); }, [] { OpenDialogList("E", true); }));
+
+    OpenDialogList("D", true);
+    double again_ms = Median({MillisecondsOf([] { OpenDialogList("D", false); }),
+                              MillisecondsOf([] { OpenDialogList("D", false); }),
+                              MillisecondsOf([] { OpenDialogList("D", false); })});
+    double exists_ms = Median({MillisecondsOf([] { FileExists("D:\\NEU.BIB"); }),
+                               MillisecondsOf([] { FileExists("D:\\VOKABE~1.BIB"); }),
+                               MillisecondsOf([] { FileExists("D:\\NEU.BIB"); })});
+    std::printf("%d long names: list again %.3f ms, typed name checked %.3f ms\n", files, again_ms,
+                exists_ms);
+  }
+  return 0;
+}
