@@ -58,7 +58,7 @@ TEST_F(ReviewWindow, CorrectAnswerWindowShowsTitleWithTheTimeAndTheFirstAnswerLi
 TEST_F(ReviewWindow, SecondsAreCutShortByAKeyButNotByAClick) {
   Settings[setting::CorrectionTime] = "3";
   input.Click(300, 250);  // at 100 ms
-  input.Then([this] { EXPECT_TRUE(CorrectAnswerShown()) << "a click does not end it"; });
+  input.Then([] { EXPECT_TRUE(CorrectAnswerShown()) << "a click does not end it"; });
   ShowCorrectAnswer();
   EXPECT_NEAR(static_cast<double>(backend.now_ms), 3000, 2);
 

@@ -42,6 +42,8 @@ struct InputTimeline {
     backend_.At(at_ms_, std::move(look));
     at_ms_ += step_ms_;
   }
+  // When the next step will come.
+  int64_t NextMs() const { return at_ms_; }
   // Runs `look` 300 ms after the step before, inside the wait of a message that step brought up.
   void ThenSoon(std::function<void()> look) {
     backend_.At(at_ms_ - step_ms_ + 300, std::move(look));
