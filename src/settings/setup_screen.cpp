@@ -187,7 +187,8 @@ const DisplayTime& DisplayTimeOf(int entry) {
   return entry == setting::CorrectionTime ? kDisplayTimes[0] : kDisplayTimes[1];
 }
 
-// 0 for a text that does not begin with a number, as for an entry read from an edited file.
+// The number a text begins with, 0 for none (an entry from an edited file may hold anything);
+// digits past the fifth are ignored, so that no entry can overflow it.
 int NumberValue(std::string_view text) {
   size_t i = text.find_first_not_of(' ');
   if (i == std::string_view::npos) return 0;

@@ -39,8 +39,11 @@ inline int MarkAt(const Pgm& screen, int box_x, int box_y) {
 }
 
 // What the window showed and held at one moment.
+// Until it is caught the screen holds no colour at all, so that a moment the window closed before
+// fails its checks instead of reading past an empty screen.
 struct WindowMoment {
-  Pgm screen;
+  Pgm screen{kScreenWidth, kScreenHeight,
+             std::vector<uint8_t>(kScreenWidth* kScreenHeight, uint8_t{0xFF})};
   std::array<std::string, kSettingsCount + 1> settings;
 };
 
@@ -67,6 +70,11 @@ class SettingsWindow : public ::testing::Test {
 
   // A press at (x, y) and its release; button 1 left, 2 right.
   void Click(int x, int y, int button = 1) { input.Click(x, y, button); }
+  // The left button pressed at the first point and held down over the others, then released.
+  void Drag(const std::vector<std::pair<int, int>>& points) {
+    for (const auto& [x, y] : points) input.Then([x, y] { HostMouse(x, y, 1); });
+    input.Then([x = points.back().first, y = points.back().second] { HostMouse(x, y, 0); });
+  }
   void Key(uint8_t code, uint8_t scan_code = 0) { input.Key(code, scan_code); }
   // Catches the screen and the table once everything before it was handled.
   void Catch(WindowMoment& moment) {

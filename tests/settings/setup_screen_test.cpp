@@ -198,6 +198,18 @@ TEST_F(Setup, EveryChoiceSetsItsEntryAndMovesTheMark) {
   EXPECT_EQ(Settings[setting::QuestionMode], "5");
 }
 
+// One press acts once: held down and moved over further boxes, it changes only the first.
+TEST_F(Setup, AHeldPressActsOnlyWhereItBegan) {
+  WindowMoment after;
+  Drag({{325, 138}, {325, 153}, {405, 223}, {325, 303}, {500, 362}});
+  Catch(after);
+  Run();
+  EXPECT_EQ(after.settings[setting::QuestionMode], "1");
+  EXPECT_EQ(after.settings[setting::ShowPictures], "EIN");
+  EXPECT_EQ(after.settings[setting::CorrectionTime], "DAUER");
+  ExpectRowMarks(after, setting::QuestionMode, "held");
+}
+
 // A display time steps with its arrows and wraps: the correction time through 0 to 9, the question
 // time through 1 to 9. The field shows the new digit alone; the marks stay as they were.
 TEST_F(Setup, DisplayTimesStepAndWrap) {
