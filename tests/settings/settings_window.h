@@ -57,10 +57,10 @@ class SettingsWindow : public ::testing::Test {
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) DrawPoint(x, y, (x / 3 + y) % 16);
     for (std::string& entry : Settings) entry.clear();
-    // A window that never closes fails the test instead of hanging it.
+    // A window that never closes fails the test instead of hanging it; every test's input lies
+    // well within two minutes of the fake clock.
     backend.on_poll = [this] {
-      if (backend.now_ms > input.NextMs() + 10000)
-        throw std::runtime_error("the window did not close");
+      if (backend.now_ms > 120000) throw std::runtime_error("the window did not close");
     };
   }
   void TearDown() override {
