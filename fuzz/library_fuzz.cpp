@@ -1,56 +1,58 @@
 // Fuzz target: any bytes as a library file through the validator, the record index and the reading
 // of the indexed records, with and without appending; no input may crash, hang or read out of
 // bounds. Messages are answered at once by a back end whose keyboard always holds Esc.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <string_view>
 
 #include "library/library.h"
+#include "memory_drive.h"
 #include "platform/platform.h"
 #include "support/fake_backend.h"
-#include "support/temp_dir.h"
 
 namespace {
 
-struct FuzzFiles {
-  std::string library_host, library_dos, append_host, append_dos;
-};
+constexpr std::string_view kLibrary = "Z:\\LIB.BIB", kAppend = "Z:\\FEHLER.BIB";
 
-FuzzFiles Prepare(const std::string& dir) {
-  SetScreenMode(ScreenMode::kGraphics);
-  return FuzzFiles{dir + "/LIB.BIB", "C:" + dir + "/LIB.BIB", dir + "/FEHLER.BIB",
-                   "C:" + dir + "/FEHLER.BIB"};
+const MemoryDrive& Drive() {
+  static const MemoryDrive drive;  // this run's own, removed at exit
+  static const bool graphics = (SetScreenMode(ScreenMode::kGraphics), true);
+  (void)graphics;
+  return drive;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TempDir dir("lxfuzz-library");  // this run's own, removed at exit
-  static const FuzzFiles files = Prepare(dir.path);
+  const MemoryDrive& drive = Drive();
   FakeBackend backend;  // every input starts at clock 0 with an empty keyboard
   backend.answer_keys_with_esc = true;
-  {
-    std::ofstream out(files.library_host, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
-  std::filesystem::remove(files.append_host);
+  drive.Write("LIB.BIB", std::string_view(reinterpret_cast<const char*>(data), size));
+  unlink(drive.Host("FEHLER.BIB").c_str());
   // Some inputs run with a tight text storage, so that indexing stops part way.
   RecordIndexStorageLimit_bytes = size % 3 == 0 ? 500 + static_cast<int64_t>(size) : INT64_MAX;
 
-  ValidateLibrary(files.library_dos);
+  ValidateLibrary(kLibrary);
   if (LibraryStatus != kLibraryValid) {
     // Whatever the failed pass left, reading the whole file as one record stays in the buffer.
-    ReadRecord(files.library_dos, 1, kMaxLibraryLines, RecordBuffer, 0, "");
+    ReadRecord(kLibrary, 1, kMaxLibraryLines, RecordBuffer, 0, "");
     return 0;
   }
   if (RecordIndex.size() != static_cast<size_t>(RecordCount) + 1) std::abort();
-  for (int record = 1; record <= RecordCount && record <= 64; ++record) {
+  // The first two records, one in the middle and the last two: each read goes through the file
+  // from its start.
+  const int records[] = {1, 2, RecordCount / 2, RecordCount - 1, RecordCount};
+  int last_read = 0;
+  for (const int record : records) {
+    if (record <= last_read || record > RecordCount) continue;
+    last_read = record;
     const std::string& entry = RecordIndex[static_cast<size_t>(record)];
-    ReadRecord(files.library_dos, RecordStartLine(entry), RecordEndLine(entry), RecordBuffer,
-               record % 2, files.append_dos);
+    ReadRecord(kLibrary, RecordStartLine(entry), RecordEndLine(entry), RecordBuffer, record % 2,
+               kAppend);
     int separator_slot = 0, end_slot = 0;
     FindRecordMarkers(RecordBuffer, separator_slot, end_slot);
     if (separator_slot < 0 || separator_slot > kRecordBufferSlots || end_slot < 0 ||

@@ -4,35 +4,24 @@
 // crash, a hang or an out-of-bounds read counts.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <string_view>
 
-#include "control/control.h"
+#include "memory_drive.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "support/fake_backend.h"
-#include "support/temp_dir.h"
-
-namespace {
-
-void Write(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TempDir dir("lxfuzz-settings");  // this run's own, removed at exit
-  InstallDir = "C:" + dir.path + "\\";
+  static const MemoryDrive drive;  // this run's own, removed at exit
+  InstallDir = "Z:\\";
   FakeBackend backend;  // every input starts at clock 0 with an empty keyboard
   backend.answer_keys_with_esc = true;
   std::string_view input(reinterpret_cast<const char*>(data), size);
   std::size_t split = input.find('\0');
-  Write(dir.File("LERNOX.SET"), input.substr(0, split));
-  Write(dir.File("LERNOX.MEN"),
-        split == std::string_view::npos ? std::string_view() : input.substr(split + 1));
+  drive.Write("LERNOX.SET", input.substr(0, split));
+  drive.Write("LERNOX.MEN",
+              split == std::string_view::npos ? std::string_view() : input.substr(split + 1));
 
   DosArmErrorTrap();
   LoadSettings();

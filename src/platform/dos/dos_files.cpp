@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::size_t kBufferBytes = 64 * 1024;
+constexpr std::size_t kBufferBytes = 64 * 1024, kSmallBufferBytes = 4096;
 constexpr char kCtrlZ = 0x1A;
 
 struct OpenFile {
@@ -29,8 +29,9 @@ struct OpenFile {
   bool is_printer = false;
   std::vector<std::string> printer_command;  // a job for a command: bytes go out at close
   std::string printer_job;
-  std::vector<char> input = std::vector<char>(kBufferBytes);
-  std::size_t input_pos = 0, input_end = 0;
+  // Read files only: as large as the file and one byte more, within the two buffer sizes.
+  std::unique_ptr<char[]> input;
+  std::size_t input_bytes = 0, input_pos = 0, input_end = 0;
   bool at_end = false;  // the host file's end, or Ctrl-Z in a text file
   std::string output;
   // Output: the hidden file written, the name it takes at close, and whether a write failed
@@ -97,8 +98,11 @@ bool Fill(OpenFile& file) {
   if (file.at_end) return false;
   if (file.input_pos < file.input_end) return true;
   while (true) {
-    ssize_t got = read(file.fd, file.input.data(), file.input.size());
-    if (got < 0 && errno == EINTR) continue;
+    ssize_t got = read(file.fd, file.input.get(), file.input_bytes);
+    if (got < 0 && errno == EINTR) {
+      PlatformServeEndRequest();  // the signal that interrupted a slow read may be one
+      continue;
+    }
     if (got < 0) DosRaise(DosErrorFromErrno(errno), file.dos_path);
     if (got <= 0) {
       file.at_end = true;
@@ -135,8 +139,8 @@ void SkipLineEnd(OpenFile& file) {
 int TakeUntil(OpenFile& file, std::string_view stops, std::string& out) {
   bool text = file.mode == DosOpenMode::kInput;
   while (Fill(file)) {
-    const char* begin = file.input.data() + file.input_pos;
-    const char* end = file.input.data() + file.input_end;
+    const char* begin = file.input.get() + file.input_pos;
+    const char* end = file.input.get() + file.input_end;
     const char* stop = begin;
     while (stop < end && std::memchr(stops.data(), *stop, stops.size()) == nullptr &&
            !(text && *stop == kCtrlZ))
@@ -169,27 +173,26 @@ OpenFile* ReadableFile(int handle) {
   return file;
 }
 
-// Whether an open host file is an ordinary file; a FIFO, a device, a socket or a directory is not
-// one and cannot be read or written as a file.
-bool IsRegularFile(int fd) {
-  struct stat info;
-  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// Opens a host file for reading or appending, without ever waiting for a FIFO or a device; sets
-// `error` when it fails.
-int OpenExisting(const std::string& host, int flags, int& error) {
+// Opens a host file for reading or appending, without ever waiting for a FIFO or a device: only an
+// ordinary file opens, a FIFO, a device, a socket or a directory fails. Sets `error` when it fails.
+int OpenExisting(const std::string& host, int flags, OpenFile& file, int& error) {
   int fd = open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) {
     error = DosErrorFromErrno(errno);
     return -1;
   }
-  if (!IsRegularFile(fd)) {
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
     error = dos_error::kPathFileAccess;
     return -1;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK means nothing for an ordinary file, so it may stay.
+  if (IsReadMode(file.mode)) {
+    file.input_bytes = static_cast<std::size_t>(
+        std::clamp<off_t>(info.st_size + 1, kSmallBufferBytes, kBufferBytes));
+    file.input.reset(new char[file.input_bytes]);
+  }
   return fd;
 }
 
@@ -228,9 +231,9 @@ int OpenHostFile(const DosResolved& place, OpenFile& file, int& error) {
   switch (file.mode) {
     case DosOpenMode::kInput:
     case DosOpenMode::kBinary:
-      return OpenExisting(place.host, O_RDONLY, error);
+      return OpenExisting(place.host, O_RDONLY, file, error);
     case DosOpenMode::kAppend:
-      return OpenExisting(place.host, O_WRONLY | O_CREAT | O_APPEND, error);
+      return OpenExisting(place.host, O_WRONLY | O_CREAT | O_APPEND, file, error);
     case DosOpenMode::kOutput:
       break;
   }
@@ -359,7 +362,7 @@ std::string DosReadBytes(int handle, std::size_t count) {
   }
   while (bytes.size() < count && Fill(*file)) {
     std::size_t take = std::min(count - bytes.size(), file->input_end - file->input_pos);
-    bytes.append(file->input.data() + file->input_pos, take);
+    bytes.append(file->input.get() + file->input_pos, take);
     file->input_pos += take;
   }
   if (bytes.size() < count) DosRaise(dos_error::kInputPastEnd, file->dos_path);
