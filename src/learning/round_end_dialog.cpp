@@ -42,27 +42,25 @@ std::string WithLeadingBlank(int value) {
   return (value >= 0 ? " " : "") + std::to_string(value);
 }
 
-struct Dialog {
-  int x, y;
-  // Drawing box i empty again is how its tick is removed.
-  void DrawBox(int i) const { DrawFrame(x + 24, y + 43 + 15 * i, 10, 10, 7, 1, 0); }
-  void DrawTick(int i) const {
+// Box i (0 to 3 the options, 4 saving) of the dialog at (x, y); drawing it empty again is how
+// its tick is removed.
+void DrawBox(int x, int y, int i) {
+  DrawFrame(x + 24, y + 43 + 15 * i, 10, 10, 7, 1, 0);
+}
+
+void SetTick(int x, int y, int i, bool ticked) {
+  MouseHide();
+  if (ticked) {
     int tick_x = x + 26;
     int tick_y = y + 44 + 15 * i;
     DrawText("x", tick_x, tick_y, 13, 0, 0);
+  } else {
+    DrawBox(x, y, i);
   }
-  void Tick(int i, bool ticked) const {
-    MouseHide();
-    if (ticked)
-      DrawTick(i);
-    else
-      DrawBox(i);
-    MouseShow();
-  }
-};
+  MouseShow();
+}
 
-void DrawWindow(const Dialog& dialog, int w, int h) {
-  const int x = dialog.x, y = dialog.y;
+void DrawWindow(int x, int y, int w, int h) {
   DrawFrame(x, y, w, h, 14, 1, 1);
   DrawFrame(x + 5, y + 5, w - 10, h - 10, 0, 1, 0);
   DrawFrame(x + 7, y + 7, w - 14, h - 14, 7, 1, 1);
@@ -84,7 +82,7 @@ void DrawWindow(const Dialog& dialog, int w, int h) {
   text_x = x + 14;
   text_y = y + 105;
   DrawText("   Alle Fehler in Neubibliothek sichern", text_x, text_y, 10, 0, 14);
-  for (int i = 0; i <= kSaveBox; ++i) dialog.DrawBox(i);
+  for (int i = 0; i <= kSaveBox; ++i) DrawBox(x, y, i);
   int button_x = x + w - 35;
   DrawButton("OK", button_x, y + h - 20, 10, 15, 4, 1, 1);
 }
@@ -109,10 +107,9 @@ std::string AskErrorLibraryPath(std::string_view drive_letter, std::string_view 
 void RoundEndDialog(int x, int y, int w, int h, int& result, int wrong_count,
                     std::string_view drive_letter, std::string_view directory_path,
                     std::string& error_library_path) {
-  const Dialog dialog{x, y};
   MouseHide();
   const ScreenImage below = SaveRectangle(x, y, x + w, y + h);
-  DrawWindow(dialog, w, h);
+  DrawWindow(x, y, w, h);
   MouseShow();
 
   int choice = -1;  // the ticked option, 0 to 3
@@ -128,12 +125,12 @@ void RoundEndDialog(int x, int y, int w, int h, int& result, int wrong_count,
       if (!OptionAvailable(i + 1)) break;
       if (choice == i) {
         choice = -1;
-        dialog.Tick(i, false);
+        SetTick(x, y, i, false);
       } else {
         choice = i;
-        dialog.Tick(i, true);
+        SetTick(x, y, i, true);
         for (int other = 0; other < kOptionCount; ++other)
-          if (other != i) dialog.Tick(other, false);
+          if (other != i) SetTick(x, y, other, false);
       }
       break;
     }
@@ -144,12 +141,12 @@ void RoundEndDialog(int x, int y, int w, int h, int& result, int wrong_count,
       } else if (save) {
         save = false;
         path.clear();
-        dialog.Tick(kSaveBox, false);
+        SetTick(x, y, kSaveBox, false);
       } else {
-        dialog.Tick(kSaveBox, true);
+        SetTick(x, y, kSaveBox, true);
         path = AskErrorLibraryPath(drive_letter, directory_path);
         save = !path.empty();
-        if (!save) dialog.Tick(kSaveBox, false);
+        if (!save) SetTick(x, y, kSaveBox, false);
       }
     }
     const bool ok = InHitArea(kOkArea, mouse_x, mouse_y, button) || key == "\r";
