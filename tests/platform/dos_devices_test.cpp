@@ -47,16 +47,16 @@ TEST(DosPrinter, FileCommandAndDefault) {
   Print(many);
   EXPECT_EQ(ReadFile(tree.Host("tee.txt")).size(), many.size() * 23);
 
-  // Without LX_PRINTER the bytes go to lp, found on the search path.
+  // Without LX_PRINTER the text goes to lp, found on the search path, in UTF-8.
   unsetenv("LX_PRINTER");
   ReadHostSettings();
   mkdir(tree.Host("bin").c_str(), 0755);
   WriteScript(tree.Host("bin/lp"), "cat > '" + tree.Host("lp.txt") + "'\n");
   std::string saved_path = getenv("PATH");
   setenv("PATH", (tree.Host("bin") + ":" + saved_path).c_str(), 1);
-  Print({"an lp"});
+  Print({"an lp: \x84\x94\x81\xE1"});
   setenv("PATH", saved_path.c_str(), 1);
-  EXPECT_EQ(ReadFile(tree.Host("lp.txt")), "an lp\r\n");
+  EXPECT_EQ(ReadFile(tree.Host("lp.txt")), "an lp: äöüß\r\n");
 }
 
 TEST(DosPrinter, DeviceErrors) {

@@ -1,11 +1,13 @@
-// The printer "LPT1": by default the host print system (`lp` takes the bytes on its standard
-// input when the file is closed); LX_PRINTER names another command ("|command args") or a file.
+// The printer "LPT1": by default the host print system (`lp` takes the text on its standard
+// input when the file is closed, in UTF-8); LX_PRINTER names another command ("|command args") or
+// a file, which receive the bytes unchanged.
 #include <fcntl.h>
 #include <stdlib.h>
 
 #include <cerrno>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/internal/dos_host.h"
 #include "platform/internal/host_settings.h"
@@ -38,8 +40,28 @@ int DosPrinterOpen(int& fd, std::vector<std::string>& command) {
   return fd < 0 ? dos_error::kDeviceUnavailable : 0;
 }
 
+namespace {
+
+// A DOS printer took code page 437; a print queue of today takes UTF-8. Control codes (line ends,
+// form feeds) are the printer's and stay as they are.
+std::string PrintSystemText(const std::string& bytes) {
+  std::string text;
+  for (const char& byte : bytes) {
+    if (static_cast<unsigned char>(byte) < 0x80)
+      text.push_back(byte);
+    else
+      text += Cp437ToUtf8(std::string_view(&byte, 1));
+  }
+  return text;
+}
+
+}  // namespace
+
 int DosPrinterPrint(const std::vector<std::string>& command, const std::string& bytes) {
-  int status = DosRunHostProgram(command, true, &bytes, true);
+  const bool print_system =
+      !CurrentHostSettings().printer.has_value() || CurrentHostSettings().printer->empty();
+  const std::string text = print_system ? PrintSystemText(bytes) : bytes;
+  int status = DosRunHostProgram(command, true, &text, true);
   if (status < 0) return dos_error::kDeviceUnavailable;
   return status == 0 ? 0 : dos_error::kDeviceIo;
 }
