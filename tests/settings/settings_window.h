@@ -72,8 +72,9 @@ class SettingsWindow : public ::testing::Test {
   void Click(int x, int y, int button = 1) { input.Click(x, y, button); }
   // The left button pressed at the first point and held down over the others, then released.
   void Drag(const std::vector<std::pair<int, int>>& points) {
-    for (const auto& [x, y] : points) input.Then([x, y] { HostMouse(x, y, 1); });
-    input.Then([x = points.back().first, y = points.back().second] { HostMouse(x, y, 0); });
+    for (std::pair<int, int> point : points)
+      input.Then([point] { HostMouse(point.first, point.second, 1); });
+    input.Then([point = points.back()] { HostMouse(point.first, point.second, 0); });
   }
   void Key(uint8_t code, uint8_t scan_code = 0) { input.Key(code, scan_code); }
   // Catches the screen and the table once everything before it was handled.
