@@ -2,7 +2,10 @@
 // highest bar 350 pixels tall, with the three counts beside and under them.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "info/info.h"
 #include "ui/ui.h"
@@ -23,7 +26,7 @@ constexpr Bar kRecordsBar{170, 10, 12};
 constexpr Bar kRightBar{335, 12, 10};
 constexpr Bar kWrongBar{500, 13, 13};
 
-void Write(std::string_view text, int x, int y, int dx, int colour) {
+void DrawCaption(std::string_view text, int x, int y, int dx, int colour) {
   DrawText(text, x, y, dx, 0, colour);
 }
 
@@ -71,14 +74,14 @@ void ShowStatistics(int question_count, int right_count, int wrong_count) {
   DrawFrame(9, 69, 149, 87, 3, 0, 0);
   DrawFrame(10, 70, 147, 85, 3, 0, 1);
   DrawFrame(11, 71, 145, 83, 3, 0, 1);
-  Write("3D-Statistik", 13, 74, 8, 14);
+  DrawCaption("3D-Statistik", 13, 74, 8, 14);
   DrawLine(13, 84, 153, 84, 15);
-  Write(WithCount("Fragen :", question_count), 14, 92, 8, 0);
-  Write(WithCount("Richtig:", right_count), 14, 102, 8, 0);
-  Write(WithCount("Falsch :", wrong_count), 14, 112, 8, 0);
-  Write(WithCount("Fragen:", question_count), 150, 460, 10, 0);
-  Write(WithCount("Richtig:", right_count), 335, 460, 10, 0);
-  Write(WithCount("Falsch:", wrong_count), 500, 460, 10, 0);
+  DrawCaption(WithCount("Fragen :", question_count), 14, 92, 8, 0);
+  DrawCaption(WithCount("Richtig:", right_count), 14, 102, 8, 0);
+  DrawCaption(WithCount("Falsch :", wrong_count), 14, 112, 8, 0);
+  DrawCaption(WithCount("Fragen:", question_count), 150, 460, 10, 0);
+  DrawCaption(WithCount("Richtig:", right_count), 335, 460, 10, 0);
+  DrawCaption(WithCount("Falsch:", wrong_count), 500, 460, 10, 0);
 
   // A library always has a record, so the greatest count is at least 1 whenever a bar stands.
   const int greatest = std::max({question_count, right_count, wrong_count, 1});
