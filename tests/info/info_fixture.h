@@ -7,16 +7,15 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
 
-#include "platform/host/headless.h"
 #include "platform/internal/host_input.h"
 #include "support/fake_backend.h"
+#include "support/input_timeline.h"
 #include "support/screen_reading.h"
 #include "ui/ui.h"
 
@@ -69,13 +68,9 @@ class InfoScreenTest : public ::testing::Test {
   }
   const Pgm& Screen(const std::string& name) { return screens.at(name); }
 
-  // Writes the screen as a PNG into the folder LX_KEEP_PNG names, for a person to look at.
-  static void KeepPicture(const std::string& name) {
-    if (const char* keep = std::getenv("LX_KEEP_PNG"))
-      WriteScreenPng(std::string(keep) + "/" + name);
-  }
+  // Keeps the screen at this step as a PNG for a person to look at (see KeepScreen).
   void SnapPicture(const std::string& name, int64_t after_ms = kStep_ms) {
-    Then(after_ms, [name] { KeepPicture(name); });
+    Then(after_ms, [name] { KeepScreen(name); });
   }
 
   static constexpr int64_t kGiveUp_ms = 10'000'000;

@@ -75,7 +75,7 @@ TEST_P(Statistics, BarsStandOnOneScale) {
   EXPECT_EQ(ReadRomText(chart, 150, 460, 10, 10, 0), "Fragen: " + std::to_string(round.questions));
   EXPECT_EQ(ReadRomText(chart, 335, 460, 10, 11, 0), "Richtig: " + std::to_string(round.right));
   EXPECT_EQ(ReadRomText(chart, 500, 460, 10, 10, 0), "Falsch: " + std::to_string(round.wrong));
-  KeepPicture(std::string("statistics_") + round.name + ".png");
+  KeepScreen(std::string("statistics_") + round.name + ".png");
 }
 
 // Q = 5, R = 12, F = 8: 350 / 12 pixels a count, so 146 and 233 pixels (rounded) for Q and F.
