@@ -199,7 +199,28 @@ void HeadlessSound(int64_t start_ms, double freq_hz, double duration_ms) {
                std::lround(freq_hz), static_cast<long long>(std::llround(duration_ms)));
 }
 
-void HeadlessKeepAlive() {}
+bool IsScreenDump(const ScriptCommand& command) {
+  return command.op == ScriptOp::kShot || command.op == ScriptOp::kText;
+}
+
+// While an outside program runs the program polls nothing. The click that started it is let go
+// and the screen dumps next in the script are taken, so that a script sees the screen the program
+// shows meanwhile; everything else waits for the program's next poll.
+void HeadlessKeepAlive() {
+  for (;;) {
+    if (g_headless.active) {
+      const ScriptCommand& command = Current();
+      if (command.op != ScriptOp::kClick && !IsScreenDump(command)) return;
+      if (!Complete(command, PollKind::kTimedWait)) return;
+      g_headless.active = false;
+    }
+    if (g_headless.next == g_headless.commands.size() ||
+        !IsScreenDump(g_headless.commands[g_headless.next]))
+      return;
+    g_headless.active = true;
+    Start(g_headless.commands[g_headless.next++]);
+  }
+}
 
 void HeadlessShutdown() {
   if (g_headless.sound_log != nullptr) std::fclose(g_headless.sound_log);
