@@ -6,6 +6,7 @@
 #include "control/control.h"
 #include "files/files.h"
 #include "info/info.h"
+#include "learning/learning.h"
 #include "library/library.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-enum class MenuOutcome { kStay, kLeave };
+enum class MenuOutcome { kStay, kMainLoopAgain, kLeave };
 
 // The list row on which the last library was clicked in the file dialog, kept for its reopening.
 int ChosenRow = 0;
@@ -101,6 +102,11 @@ MenuOutcome SetEditor() {
   return MenuOutcome::kStay;
 }
 
+MenuOutcome Learn() {
+  LearnLibrary();
+  return MenuOutcome::kMainLoopAgain;
+}
+
 MenuOutcome Leave() {
   return MenuOutcome::kLeave;
 }
@@ -123,7 +129,7 @@ constexpr std::array<MenuButton, 8> kMenuButtons = {{
      2,
      "A2",
      Condition::kValidLibrary,
-     nullptr},
+     Learn},
     {"Bibliothek editieren",
      {kButtonX1, kButtonX2, 179, 196},
      3,

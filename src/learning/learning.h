@@ -7,6 +7,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "library/library.h"
+#include "ui/ui.h"
+
+// ---- Starting to learn ----
+
+// "Bibliothek lernen": draws the learning screen over the main menu, starts the first round and
+// runs the learning loop until the learner leaves it for the main menu.
+void LearnLibrary();
 
 // ---- The round ----
 
@@ -20,9 +30,82 @@ struct RoundCounts {
 extern RoundCounts RoundStats;
 // 0 running, 1 just ended, 2 ended with its dialog done.
 extern int16_t RoundState;
-// Slots 1 to 21: the last judged record and the typed answer; slot 0 holds nothing.
+// The last judged record: slots 2 to K - 1 its question lines, K its "#", K + 1 and 18 its first
+// answer line, 19 K with one leading blank, 20 the answer as typed (K is at most 16 in a valid
+// record). Every slot is empty before the first answer of a round.
 inline constexpr int kLastQuestionSlots = 21;
 extern std::array<std::string, kLastQuestionSlots + 1> LastQuestion;
+inline constexpr int kLastFirstAnswerSlot = 18;
+inline constexpr int kLastSeparatorSlot = 19;
+inline constexpr int kLastTypedAnswerSlot = 20;
+
+// The round values: the record being asked (1 to N) and whether it is on the screen yet.
+extern int16_t QuestionPosition;
+extern int16_t QuestionShown;
+// K and C of the record in RecordBuffer (FindRecordMarkers).
+extern int QuestionSeparatorSlot;
+extern int QuestionEndSlot;
+// The last position mode "3" drew after an answer; 0 at program start and never reset.
+extern int16_t PreviousRandomPick;
+// The end-of-round choice (1 to 4, plus 10 with saving), kept until it has been acted on.
+extern int16_t RoundEndChoice;
+// 1 when the end-of-round choice asked for another question mode: the setup screen opens by itself.
+extern int16_t AutomaticSetup;
+// 1 when the learning loop is to return to the main menu.
+extern int16_t LeaveLearning;
+// Record n answered wrong at least once in this round (entry 0 unused); the error library after
+// the random orders that end only on marks is made of these.
+extern std::vector<uint8_t> AnsweredWrongInRound;
+
+// The question mode as the round follows it: 1 to 5; any other setting counts as "1".
+int QuestionModeNumber(std::string_view mode);
+// A position drawn at random, every record 1 to N equally likely.
+int16_t RandomPosition();
+// The first position of a round for the current question mode.
+int16_t StartPosition();
+// Clears the counters (not the elapsed seconds), the marks, LastQuestion and the shown question.
+void ResetRound();
+// Counts one second whenever the seconds of the clock time have changed since the previous call.
+void TickElapsedTime();
+// 1 when the typed answer equals one of the answer lines K + 1 to C - 1 of buffer; with
+// case_check other than "EIN" the letters a to z count as A to Z.
+int CheckAnswer(std::string_view answer, const RecordSlots& buffer, int separator_slot,
+                int end_slot, std::string_view case_check);
+// Marks the record and moves the position on after a right (1) or wrong (0) answer; may end the
+// round (RoundState 1).
+void NextPosition(int right, std::string_view mode);
+// Writes the global question and the records the round leaves unlearned to a new library file.
+void WriteErrorLibrary(std::string_view path);
+// Number text with one leading blank for a non-negative number.
+std::string BlankNumber(int number);
+
+// ---- The learning screen ----
+
+// The typed answer: 69 characters at (8, 405).
+extern EditLine AnswerField;
+// 0 once a question has been drawn, 1 once its countdown has run.
+extern int16_t CountdownDone;
+// 1 while the title bar's click has switched on AlternatePalette.
+extern int16_t AlternatePaletteOn;
+extern const std::array<int32_t, 16> AlternatePalette;
+
+void DrawCommandBar();
+void DrawQuestionArea(std::string_view typed_answer, std::string_view global_question);
+void DrawLibraryInfo(std::string_view file_name, int record_count, int position,
+                     std::string_view question_mode);
+// The question lines of RecordBuffer (slots 2 to K - 1) and the position box; arms the countdown.
+void ShowQuestion(int separator_slot, int position);
+// The position box of the info panel with the position.
+void DrawPositionBox(int position);
+// The question lines alone, as they come back after a screen that covered them.
+void DrawQuestionLines(int separator_slot);
+// Covers the question lines and the answer line with the area's colour.
+void EraseQuestion();
+// QuestionTime seconds of blocks (with a tick each when melodies play), then covers the question.
+void RunCountdown();
+// The title bar and the seven commands, for a pass of the learning loop with this mouse state.
+void ServeTitleBar(int y, int& click);
+void ServeCommandBar(int x, int y, int& click);
 
 // ---- End of round and leaving ----
 

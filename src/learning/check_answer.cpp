@@ -1,0 +1,29 @@
+// CheckAnswer: the typed answer against the answer lines of the record in the record buffer,
+// exactly or with the letters a to z taken as upper case.
+#include "learning/learning.h"
+
+namespace {
+
+// Only a to z: umlauts and ß stay as they are.
+std::string UpperAtoZ(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+}  // namespace
+
+int CheckAnswer(std::string_view answer, const RecordSlots& buffer, int separator_slot,
+                int end_slot, std::string_view case_check) {
+  const bool exact = case_check == "EIN";
+  const std::string typed = exact ? std::string(answer) : UpperAtoZ(answer);
+  // A record changed on disk may lack its markers; only slots of the buffer are read.
+  const int first = std::max(separator_slot + 1, 1);
+  const int last = std::min(end_slot - 1, kRecordBufferSlots);
+  for (int slot = first; slot <= last; ++slot) {
+    const std::string& line = buffer[static_cast<size_t>(slot)];
+    if (exact ? line == typed : UpperAtoZ(line) == typed) return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,154 @@
+// Learning a library: the start of learning, the learning loop pass by pass, the sequence after
+// an answer confirmed with Enter and the sequence at the end of a round.
+#include <algorithm>
+#include <string>
+
+#include "learning/learning.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+#include "ui/ui.h"
+
+namespace {
+
+constexpr std::string_view kEnter = "\r";
+
+bool SettingOn(int entry) {
+  return Settings[static_cast<size_t>(entry)] == "EIN";
+}
+
+std::string FirstAnswerLine() {
+  // A record changed on disk may have its separator in the last slot or none at all.
+  if (QuestionSeparatorSlot < 1 || QuestionSeparatorSlot >= kRecordBufferSlots) return "";
+  return RecordBuffer[static_cast<size_t>(QuestionSeparatorSlot + 1)];
+}
+
+void ReadQuestion() {
+  const std::string& entry = RecordIndex[static_cast<size_t>(QuestionPosition)];
+  ReadRecord(LibraryLocation.full_path, RecordStartLine(entry), RecordEndLine(entry), RecordBuffer,
+             0, "");
+  FindRecordMarkers(RecordBuffer, QuestionSeparatorSlot, QuestionEndSlot);
+  ShowQuestion(QuestionSeparatorSlot, QuestionPosition);
+  QuestionShown = 1;
+}
+
+// The question lines, the separator and the first answer line of the record, and the answer.
+void RememberLastQuestion(const std::string& typed_answer) {
+  const int last_copied = std::min(QuestionSeparatorSlot + 1, kLastFirstAnswerSlot - 1);
+  for (int slot = 2; slot <= last_copied; ++slot)
+    LastQuestion[static_cast<size_t>(slot)] = RecordBuffer[static_cast<size_t>(slot)];
+  LastQuestion[kLastFirstAnswerSlot] = FirstAnswerLine();
+  LastQuestion[kLastSeparatorSlot] = BlankNumber(QuestionSeparatorSlot);
+  LastQuestion[kLastTypedAnswerSlot] = typed_answer;
+}
+
+void AnswerSequence() {
+  const std::string typed_answer = AnswerField.text;
+  const int right = CheckAnswer(typed_answer, RecordBuffer, QuestionSeparatorSlot, QuestionEndSlot,
+                                Settings[setting::CaseCheck]);
+  if (SettingOn(setting::PlayMelodies)) PlayMelody(right);
+  if (SettingOn(setting::ShowPictures)) {
+    if (right == 1)
+      DrawRightPicture(Settings[setting::RightPicture]);
+    else
+      DrawWrongPicture(Settings[setting::WrongPicture]);
+    WaitSeconds(1);
+  }
+  if (right == 1)
+    ++RoundStats.right;
+  else
+    ++RoundStats.wrong;
+  if (right == 0 && Settings[setting::CorrectionTime] != "0")
+    CorrectAnswerWindow(0, 227, 639, 60, FirstAnswerLine());
+  NextPosition(right, Settings[setting::QuestionMode]);
+  RememberLastQuestion(typed_answer);
+  AnswerField.text.clear();
+  AnswerField.previous.clear();
+  EraseQuestion();
+  FlushKeyboard();
+}
+
+void EndOfRoundSequence() {
+  AppendLogLine("Fragemodus : " + Settings[setting::QuestionMode]);
+  AppendLogLine("Fragen     :" + BlankNumber(RecordCount));
+  AppendLogLine("Richtig    :" + BlankNumber(RoundStats.right));
+  AppendLogLine("Falsch     :" + BlankNumber(RoundStats.wrong));
+  AppendLogLine("Zeit       :" + BlankNumber(RoundStats.elapsed_seconds) + " Sekunden");
+
+  int choice = 0;
+  std::string error_library_path;
+  RoundEndDialog(90, 190, 480, 125, choice, RoundStats.wrong, LibraryLocation.drive_letter,
+                 LibraryLocation.directory_path, error_library_path);
+  RoundEndChoice = static_cast<int16_t>(choice);
+  if (RoundEndChoice > 10) {
+    ShowInfoLine("INFO: Schreibe alle Fehler in Neubibliothek !", 0, 1);
+    WriteErrorLibrary(error_library_path);
+  }
+  switch (RoundEndChoice % 10) {
+    case 1:
+      RoundEndChoice = 0;
+      QuestionPosition = StartPosition();
+      DrawPositionBox(QuestionPosition);
+      ResetRound();
+      EraseQuestion();
+      break;
+    case 2:
+      RoundState = 2;
+      AutomaticSetup = 1;
+      RoundEndChoice = 0;
+      break;
+    case 3:
+      RoundEndChoice = 0;
+      RoundState = 2;
+      MouseHide();
+      FillRectangle(0, 0, 639, 479, 0);
+      MouseShow();
+      DrawTitleBar();
+      LeaveLearning = 1;
+      break;
+    case 4:
+      RoundState = 2;
+      ShowInfoLine("INFO: Setup -> Neue Fragerunde / Beenden zur Auswahl !", 0, 4);
+      break;
+  }
+  RoundStats.elapsed_seconds = 0;
+}
+
+void LearningLoop() {
+  int mouse_x = 0, mouse_y = 0, click = 0;
+  while (LeaveLearning == 0) {
+    MouseStatus(mouse_x, mouse_y, click);
+    TickElapsedTime();
+    if (QuestionShown == 0) ReadQuestion();
+    ServeTitleBar(mouse_y, click);
+    ServeCommandBar(mouse_x, mouse_y, click);
+    if (LeaveLearning == 1) break;
+    const std::string key = PollKey();
+    if (!key.empty() && RoundState == 0) EditLineStep(AnswerField, key);
+    if (Settings[setting::QuestionTime] != "DAUER" && CountdownDone == 0) RunCountdown();
+    if (key == kEnter && RoundState == 0) AnswerSequence();
+    if (RoundState == 1) EndOfRoundSequence();
+  }
+}
+
+}  // namespace
+
+void LearnLibrary() {
+  AlternatePaletteOn = 0;  // the main loop has just put the default palette back
+  AnswerField = NewEditLine(EditLineKind::kAnswer, 0, 0, "");
+  MouseHide();
+  FillRectangle(0, 200, 639, 479, 0);
+  MouseShow();
+  DrawCommandBar();
+  DrawLibraryInfo(LibraryLocation.file_name, RecordCount, QuestionPosition,
+                  Settings[setting::QuestionMode]);
+  DrawQuestionArea(AnswerField.text, GlobalQuestion);
+
+  QuestionShown = 0;
+  RoundState = 0;
+  QuestionPosition = StartPosition();
+  ResetRound();
+  RoundStats.elapsed_seconds = 0;
+  AppendLogLine("Bibliothek: " + LibraryLocation.full_path);
+  LearningLoop();
+  LeaveLearning = 0;
+}

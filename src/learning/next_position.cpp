@@ -1,0 +1,71 @@
+// NextPosition: after an answer, the mark of the record and the next position in the order of
+// the question mode, and the end of the round for the orders that end.
+#include "learning/learning.h"
+
+namespace {
+
+void MarkDone(int record) {
+  SetRecordMark(record, '1');
+}
+
+// Modes "4" and "5": the next open record, or the end of the round once N records are done.
+void DrawOpenRecordOrEnd() {
+  if (RoundStats.done < RecordCount) {
+    do {
+      QuestionPosition = RandomPosition();
+    } while (RecordMark(RecordIndex[static_cast<size_t>(QuestionPosition)]) != '0');
+    QuestionShown = 0;
+  } else {
+    QuestionShown = 1;
+    RoundState = 1;
+  }
+}
+
+}  // namespace
+
+void NextPosition(int right, std::string_view mode) {
+  const bool is_right = right == 1;
+  if (!is_right && QuestionPosition >= 1 &&
+      QuestionPosition < static_cast<int>(AnsweredWrongInRound.size()))
+    AnsweredWrongInRound[static_cast<size_t>(QuestionPosition)] = 1;
+  switch (QuestionModeNumber(mode)) {
+    case 1:
+      if (is_right) MarkDone(QuestionPosition);
+      if (QuestionPosition + 1 <= RecordCount) {
+        ++QuestionPosition;
+        QuestionShown = 0;
+      } else {
+        RoundState = 1;
+      }
+      break;
+    case 2:
+      if (is_right) MarkDone(QuestionPosition);
+      if (QuestionPosition - 1 >= 1) {
+        --QuestionPosition;
+        QuestionShown = 0;
+      } else {
+        RoundState = 1;
+      }
+      break;
+    case 3:
+      if (is_right) MarkDone(QuestionPosition);
+      do {
+        QuestionPosition = RandomPosition();
+      } while (QuestionPosition == PreviousRandomPick && RecordCount != 1);
+      QuestionShown = 0;
+      PreviousRandomPick = QuestionPosition;
+      break;
+    case 4:
+      if (is_right) {
+        MarkDone(QuestionPosition);
+        ++RoundStats.done;
+      }
+      DrawOpenRecordOrEnd();
+      break;
+    case 5:
+      MarkDone(QuestionPosition);
+      ++RoundStats.done;
+      DrawOpenRecordOrEnd();
+      break;
+  }
+}

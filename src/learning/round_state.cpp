@@ -1,0 +1,74 @@
+// The round values and the counters of a round: where a round starts, how it is reset, and the
+// elapsed seconds counted from the clock time.
+#include <string>
+
+#include "learning/learning.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+
+RoundCounts RoundStats;
+int16_t RoundState = 0;
+std::array<std::string, kLastQuestionSlots + 1> LastQuestion;
+int16_t QuestionPosition = 0;
+int16_t QuestionShown = 0;
+int QuestionSeparatorSlot = 0;
+int QuestionEndSlot = 0;
+int16_t PreviousRandomPick = 0;
+int16_t RoundEndChoice = 0;
+int16_t AutomaticSetup = 0;
+int16_t LeaveLearning = 0;
+std::vector<uint8_t> AnsweredWrongInRound;
+
+namespace {
+
+constexpr int16_t kElapsedSecondsWrap = 32000;
+
+// The seconds of the clock time at the previous tick; empty before the first, which counts.
+std::string TickedSeconds;
+
+}  // namespace
+
+int QuestionModeNumber(std::string_view mode) {
+  if (mode.size() == 1 && mode[0] >= '1' && mode[0] <= '5') return mode[0] - '0';
+  return 1;
+}
+
+std::string BlankNumber(int number) {
+  return number >= 0 ? " " + std::to_string(number) : std::to_string(number);
+}
+
+int16_t RandomPosition() {
+  return static_cast<int16_t>(RandomNext() * RecordCount + 1);
+}
+
+int16_t StartPosition() {
+  switch (QuestionModeNumber(Settings[setting::QuestionMode])) {
+    case 1:
+      return 1;
+    case 2:
+      return RecordCount;
+    default:
+      return RandomPosition();
+  }
+}
+
+void ResetRound() {
+  RoundStats.right = 0;
+  RoundStats.wrong = 0;
+  RoundStats.done = 0;
+  QuestionShown = 0;
+  RoundState = 0;
+  for (int record = 1; record <= RecordCount; ++record) SetRecordMark(record, '0');
+  AnsweredWrongInRound.assign(static_cast<size_t>(RecordCount) + 1, 0);
+  for (std::string& slot : LastQuestion) slot.clear();
+}
+
+void TickElapsedTime() {
+  const std::string time = ClockTime();
+  const std::string seconds = time.substr(time.size() - 2);
+  if (seconds != TickedSeconds) {
+    ++RoundStats.elapsed_seconds;
+    if (RoundStats.elapsed_seconds == kElapsedSecondsWrap) RoundStats.elapsed_seconds = 0;
+  }
+  TickedSeconds = seconds;
+}
