@@ -1,0 +1,131 @@
+// Whole rounds through the real main menu: the end of a round with its log lines, the restart
+// after a change of the question mode, leaving with BEENDEN and learning again.
+#include <gtest/gtest.h>
+
+#include "learning/learn_script.h"
+
+using namespace learn_script;
+
+namespace {
+
+const std::string kOneRecord = Library("Englisch", {{{"Haus"}, {"house", "home"}}});
+const std::string kThreeRecords =
+    Library("Alles x", {{{"Q1"}, {"x"}}, {{"Q2"}, {"x"}}, {{"Q3"}, {"x"}}});
+
+std::vector<std::string> RoundLines(const std::string& mode, int count, int right, int wrong,
+                                    int seconds) {
+  return {"Fragemodus : " + mode, "Fragen     : " + std::to_string(count),
+          "Richtig    : " + std::to_string(right), "Falsch     : " + std::to_string(wrong),
+          "Zeit       : " + std::to_string(seconds) + " Sekunden"};
+}
+
+// The seconds of a "Zeit" log line.
+int LoggedSeconds(const std::string& line) {
+  return std::stoi(line.substr(std::string("Zeit       :").size()));
+}
+
+TEST(LearningRound, OneRecordInOrderEndsAfterOneAnswerWithTheRoundLines) {
+  LearnRun run;
+  run.library = kOneRecord;
+  // The script ends while the round-end dialog waits: the log has what came before it.
+  EXPECT_EQ(run.Start(run.Shot("question.pgm") + Answer("HOME") + "wait 0.5\n").exit_status, 3);
+
+  Pgm question = run.Screen("question.pgm");
+  EXPECT_EQ(QuestionLine(question, 1), "Haus");
+  EXPECT_EQ(Position(question), " 1");
+  std::vector<std::string> log = run.LearningLog();
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[0], "Bibliothek: d:\\L.BIB");
+  EXPECT_EQ(std::vector<std::string>(log.begin() + 1, log.end()),
+            RoundLines("1", 1, 1, 0, LoggedSeconds(log[5])));
+  EXPECT_LE(LoggedSeconds(log[5]), 1);
+}
+
+TEST(LearningRound, CountsRightAndWrongAndTheSecondsOfTheRound) {
+  LearnRun run;
+  run.library = kThreeRecords;
+  run.settings[1] = "2";
+  EXPECT_EQ(
+      run.Start(Answer("x") + "wait 4\n" + Answer("y") + Answer("X ") + "wait 0.5\n").exit_status,
+      3);
+  std::vector<std::string> log = run.LearningLog();
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[1], "Fragemodus : 2");
+  EXPECT_EQ(log[3], "Richtig    : 1");
+  EXPECT_EQ(log[4], "Falsch     : 2") << "a trailing blank is never right";
+  EXPECT_GE(LoggedSeconds(log[5]), 4);
+  EXPECT_LE(LoggedSeconds(log[5]), 6);
+}
+
+TEST(LearningRound, ModeChangeMidRoundResetsTheCountsAndMarksButNotTheSeconds) {
+  LearnRun run;
+  run.library = kThreeRecords;
+  // One right and one wrong answer in order, 20 seconds, then the random order until every
+  // record is right: a mark left from before would leave that order without an open record.
+  std::string script = Answer("x") + Answer("y") + "wait 20\n" + kSetup + SetupMode(4) + kSetupOk +
+                       run.ShotDuringMessage("message.pgm") + "key Space\n" +
+                       run.Shot("restarted.pgm") + Answer("x") + Answer("x") + Answer("x") +
+                       "wait 0.5\n";
+  EXPECT_EQ(run.Start(script).exit_status, 3);
+
+  EXPECT_EQ(ReadRomText(run.Screen("message.pgm"), 20, 230, 10, 61, 14),
+            "INFO: Moduswechsel/Neue Fragerunde -> Setze Statistik auf 0 !");
+  Pgm restarted = run.Screen("restarted.pgm");
+  EXPECT_EQ(ReadRomText(restarted, 220, 463, 10, 16, 14), "Zufall - Richt.");
+  EXPECT_EQ(QuestionLine(restarted, 1).substr(0, 1), "Q");
+  EXPECT_EQ(AnswerLine(restarted), "");
+  std::vector<std::string> log = run.LearningLog();
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[1], "Fragemodus : 4");
+  EXPECT_EQ(log[3], "Richtig    : 3");
+  EXPECT_EQ(log[4], "Falsch     : 0");
+  EXPECT_GE(LoggedSeconds(log[5]), 20);
+}
+
+TEST(LearningRound, SetupWithoutAChangeGoesOnWithTheRound) {
+  LearnRun run;
+  run.library = kThreeRecords;
+  std::string script = Answer("x") + kSetup + kSetupOk + run.Shot("after.pgm") + Answer("y") +
+                       Answer("x") + "wait 0.5\n";
+  EXPECT_EQ(run.Start(script).exit_status, 3);
+  Pgm after = run.Screen("after.pgm");
+  EXPECT_EQ(QuestionLine(after, 1), "Q2");
+  EXPECT_EQ(Position(after), " 2");
+  std::vector<std::string> log = run.LearningLog();
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[3], "Richtig    : 2");
+  EXPECT_EQ(log[4], "Falsch     : 1");
+}
+
+TEST(LearningRound, QuitAsksFirstAndJaReturnsToTheMainMenu) {
+  LearnRun run;
+  run.library = kThreeRecords;
+  // Clicks beside the buttons, Enter and Escape change nothing; NEIN goes on learning.
+  std::string script = std::string(kQuit) + run.Shot("asking.pgm") +
+                       "click 149 134\nclick 213 134\nclick 200 144\nclick 180 138 right\n" +
+                       "key Enter\nkey Esc\n" + run.Shot("still.pgm") + kNo + run.Shot("no.pgm") +
+                       "type ab\n" + kQuit + kYes + run.Shot("menu.pgm") + "click 250 167\n" +
+                       run.Shot("again.pgm");
+  EXPECT_EQ(run.Start(script).exit_status, 3);
+
+  Pgm asking = run.Screen("asking.pgm");
+  EXPECT_EQ(asking.At(102, 102), 12) << "the light red rim";
+  EXPECT_EQ(asking.At(350, 140), 3) << "the panel";
+  EXPECT_EQ(run.Screen("still.pgm").pixels, asking.pixels);
+  Pgm no = run.Screen("no.pgm");
+  EXPECT_EQ(QuestionLine(no, 1), "Q1");
+  EXPECT_EQ(no.At(102, 102), 3) << "the question area is back";
+  EXPECT_EQ(AnswerLine(no), "") << "the keys typed while asking are gone";
+
+  Pgm menu = run.Screen("menu.pgm");
+  EXPECT_EQ(PanelLine(menu, 3), "Datei   :L.BIB");
+  EXPECT_EQ(PanelLine(menu, 4), "Fragen  :3");
+  Pgm again = run.Screen("again.pgm");
+  EXPECT_EQ(QuestionLine(again, 1), "Q1");
+  EXPECT_EQ(AnswerLine(again), "") << "a new start of learning begins with an empty answer";
+  std::vector<std::string> log = run.LearningLog();
+  ASSERT_EQ(log.size(), 2u) << "no round ended";
+  EXPECT_EQ(log[0], log[1]);
+}
+
+}  // namespace
