@@ -40,9 +40,15 @@ RunResult RunHeadless(const std::string& script, const std::vector<std::string>&
   WriteFile(script_path, script);
   std::vector<std::string> env = environment;
   env.push_back("LX_HEADLESS=" + script_path);
+  auto given = [&](const std::string& text) {
+    const std::string name = text.substr(0, text.find('=') + 1);
+    for (const std::string& entry : environment)
+      if (entry.rfind(name, 0) == 0) return true;
+    return false;
+  };
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string text = *entry;
-    if (text.rfind("LERNOX", 0) == 0 || text.rfind("LX_", 0) == 0) continue;
+    if (text.rfind("LERNOX", 0) == 0 || text.rfind("LX_", 0) == 0 || given(text)) continue;
     env.push_back(text);
   }
   std::vector<char*> envp;

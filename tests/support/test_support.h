@@ -28,7 +28,8 @@ struct RunResult {
 
 // Runs `program` (default: the built program) with LX_HEADLESS naming a script of `script` text,
 // the given extra environment entries ("NAME=value", in this order, before the inherited ones,
-// LERNOX* entries of the host dropped) and the working directory `cwd` ("" = the current one).
+// which they replace; LERNOX* entries of the host dropped) and the working directory `cwd` ("" =
+// the current one).
 RunResult RunHeadless(const std::string& script, const std::vector<std::string>& environment,
                       const std::string& cwd = "", const std::string& program = "");
 

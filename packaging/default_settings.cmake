@@ -1,0 +1,17 @@
+# Writes the settings file an installation ships as its default: the staged one without the build
+# machine's editor in line 10 (the lernox command enters the user's editor there).
+cmake_minimum_required(VERSION 3.25)
+file(READ ${STAGED} content)
+string(REPLACE "\r\n" "\n" content "${content}")
+string(REGEX REPLACE "\n$" "" content "${content}")
+string(REPLACE "\n" ";" lines "${content}")
+list(LENGTH lines count)
+if(count GREATER_EQUAL 10)
+  list(REMOVE_AT lines 9)
+  list(INSERT lines 9 "")
+endif()
+set(out "")
+foreach(line IN LISTS lines)
+  string(APPEND out "${line}\r\n")
+endforeach()
+file(WRITE ${OUTPUT} "${out}")

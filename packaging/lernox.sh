@@ -1,0 +1,75 @@
+#!/bin/sh
+# lernox [DIRECTORY]: starts LERNOX-PRO for the calling user. The program keeps its settings,
+# switches and run log in its installation directory, so every user gets one of their own,
+# $XDG_DATA_HOME/lernox (default ~/.local/share/lernox): on first use it receives the default
+# settings and switches, a BIB folder with copies of the sample libraries, and links to the
+# program files, which alone follow when the installed program changes. Files a user may have
+# changed are never overwritten; the installed program's directory is never written to.
+set -eu
+
+if [ $# -gt 1 ] || [ "${1:-}" = "--help" ]; then
+  echo "usage: lernox [DIRECTORY]" >&2
+  exit 2
+fi
+
+program_dir=$(CDPATH='' cd -- "$(dirname -- "$(readlink -f -- "$0")")/../share/lernox" && pwd)
+data_home=${XDG_DATA_HOME:-}
+case $data_home in
+  /*) ;;
+  *) data_home=$HOME/.local/share ;;  # unset, empty or relative: the default
+esac
+user_dir=$data_home/lernox
+
+# The editor for the settings, as the program names it: a path on drive C:, backslashes.
+editor_entry() {
+  set -f
+  for candidate in "${VISUAL:-}" "${EDITOR:-}" editor nano vi; do
+    # shellcheck disable=SC2086  # the first word of a command line
+    set -- $candidate
+    [ $# -gt 0 ] || continue
+    path=$(command -v -- "$1" 2>/dev/null) || continue
+    case $path in
+      /*)
+        # shellcheck disable=SC1003  # tr's backslash
+        printf 'C:%s\n' "$path" | tr '/' '\\'
+        return
+        ;;
+    esac
+  done
+}
+
+mkdir -p -- "$user_dir"
+for name in LERNOX.EXE lernox.fnt lernox.hil HANDBUCH.TXT; do
+  if [ -e "$program_dir/$name" ] && { [ -L "$user_dir/$name" ] || [ ! -e "$user_dir/$name" ]; }; then
+    ln -sfn -- "$program_dir/$name" "$user_dir/$name"
+  fi
+done
+if [ ! -e "$user_dir/LERNOX.SET" ]; then
+  # Line 10 of the settings names the editor.
+  LERNOX_EDITOR_ENTRY=$(editor_entry) awk \
+    'NR == 10 { printf "%s\r\n", ENVIRON["LERNOX_EDITOR_ENTRY"]; next } { print }' \
+    "$program_dir/LERNOX.SET" >"$user_dir/LERNOX.SET.new"
+  mv -- "$user_dir/LERNOX.SET.new" "$user_dir/LERNOX.SET"
+fi
+if [ ! -e "$user_dir/LERNOX.MEN" ]; then
+  cp -- "$program_dir/LERNOX.MEN" "$user_dir/LERNOX.MEN"
+  chmod u+w -- "$user_dir/LERNOX.MEN"
+fi
+if [ ! -e "$user_dir/BIB" ]; then
+  rm -rf -- "$user_dir/BIB.new"  # left by a run that was interrupted
+  mkdir -- "$user_dir/BIB.new"
+  for sample in "$program_dir"/BIB/*; do
+    [ -f "$sample" ] && cp -- "$sample" "$user_dir/BIB.new/"
+  done
+  chmod -R u+w -- "$user_dir/BIB.new"
+  mv -- "$user_dir/BIB.new" "$user_dir/BIB"
+fi
+
+start_dir=${1:-$user_dir/BIB}
+if ! cd -- "$start_dir" 2>/dev/null; then
+  echo "lernox: $start_dir: no such directory" >&2
+  exit 1
+fi
+LERNOX=$user_dir
+export LERNOX
+exec "$user_dir/LERNOX.EXE"

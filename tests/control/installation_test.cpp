@@ -1,0 +1,113 @@
+// The installed program: `cmake --install` with DESTDIR into a scratch tree made read-only, the
+// lernox command run with a scratch HOME through a start, a sample load and the program end. The
+// user's directory receives the settings, switches, log and samples; the tree stays as installed;
+// a second run keeps the user's changes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "support/dialog_script.h"
+
+using namespace dialog_script;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every entry of a tree with its size and modification time, to see that nothing changed.
+std::map<std::string, std::string> Snapshot(const std::string& root) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    struct stat info {};
+    lstat(entry.path().c_str(), &info);
+    entries[entry.path().string()] =
+        std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
+        std::to_string(info.st_mtim.tv_nsec) + " " + std::to_string(info.st_mode);
+  }
+  return entries;
+}
+
+void SetWritable(const std::string& root, bool writable) {
+  const auto mode = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  const auto how = writable ? fs::perm_options::add : fs::perm_options::remove;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (!entry.is_symlink())
+      fs::permissions(entry.path(), writable ? fs::perms::owner_write : mode, how);
+  fs::permissions(root, writable ? fs::perms::owner_write : mode, how);
+}
+
+struct Installation {
+  TempDir root{"lxinstall"};
+  TempDir home{"lxhome"};
+  TempDir shots;
+  std::string user_dir = home.File(".local/share/lernox");
+
+  Installation() {
+    const std::string command = std::string("DESTDIR=") + root.path + " '" + LX_CMAKE +
+                                "' --install '" + LX_BINARY_DIR + "' --prefix /usr >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    SetWritable(root.path, false);
+  }
+  ~Installation() { SetWritable(root.path, true); }
+
+  RunResult Run(const std::string& script) const {
+    return RunHeadless(script, {"HOME=" + home.path, "XDG_DATA_HOME=", "VISUAL=", "EDITOR=sh"},
+                       home.path, root.File("usr/bin/lernox"));
+  }
+};
+
+std::string DosPath(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return "C:" + path;
+}
+
+TEST(Installation, LernoxCommandRunsFromAReadOnlyTreeInTheUsersDirectory) {
+  Installation installed;
+  const auto before = Snapshot(installed.root.path);
+  // The first sample is row 3 of the list, after the directory itself and its parent.
+  const std::string script = std::string(kLoad) + ClickRow(3) + kOk + "wait 2\nshot " +
+                             installed.shots.File("loaded.pgm") + "\n" + kLeave + "key Enter\n";
+  RunResult first = installed.Run(script);
+  EXPECT_EQ(first.exit_status, 0) << first.stderr_text;
+  const Pgm loaded = ReadPgm(installed.shots.File("loaded.pgm"));
+  ASSERT_EQ(loaded.width, 640);
+  EXPECT_EQ(PanelLine(loaded, 3), "Datei   :EINMAL1.BIB");
+  EXPECT_EQ(PanelLine(loaded, 4), "Fragen  :64");
+
+  const std::string user = installed.user_dir;
+  const std::string share = installed.root.File("usr/share/lernox");
+  EXPECT_EQ(fs::read_symlink(user + "/LERNOX.EXE"), share + "/LERNOX.EXE");
+  EXPECT_EQ(fs::read_symlink(user + "/lernox.fnt"), share + "/lernox.fnt");
+  EXPECT_EQ(ReadFile(user + "/LERNOX.MEN"), ReadFile(share + "/LERNOX.MEN"));
+  std::vector<std::string> settings = LogLines(ReadFile(user + "/LERNOX.SET"));
+  ASSERT_EQ(settings.size(), 20u);
+  std::string shell = "/usr/bin/sh";
+  if (!fs::exists(shell)) shell = "/bin/sh";
+  EXPECT_EQ(settings[9], DosPath(shell)) << "the editor from $EDITOR";
+  for (const auto& sample : fs::directory_iterator(share + "/BIB"))
+    EXPECT_EQ(ReadFile(user + "/BIB/" + sample.path().filename().string()),
+              ReadFile(sample.path()));
+  std::vector<std::string> log = LogLines(ReadFile(user + "/LERNOX.LOG"));
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[3].substr(0, 20), "Ende der Sitzung am:");
+  EXPECT_EQ(Snapshot(installed.root.path), before) << "the installed tree is never written to";
+
+  // The user's changes survive the next start.
+  const std::string switches = std::string(ReadFile(user + "/LERNOX.MEN")) + "X\r\n";
+  WriteFile(user + "/LERNOX.MEN", switches);
+  WriteFile(user + "/BIB/EINMAL1.BIB", "Eigene\r\n(\r\nq\r\n#\r\na\r\n)\r\n");
+  WriteFile(user + "/LERNOX.SET", ReadFile(user + "/LERNOX.SET") + "\r\n");
+  const std::string settings_text = ReadFile(user + "/LERNOX.SET");
+  RunResult second = installed.Run(std::string(kLeave) + "key Enter\n");
+  EXPECT_EQ(second.exit_status, 0) << second.stderr_text;
+  EXPECT_EQ(ReadFile(user + "/LERNOX.MEN"), switches);
+  EXPECT_EQ(ReadFile(user + "/BIB/EINMAL1.BIB"), "Eigene\r\n(\r\nq\r\n#\r\na\r\n)\r\n");
+  EXPECT_EQ(ReadFile(user + "/LERNOX.SET"), settings_text);
+  EXPECT_EQ(LogLines(ReadFile(user + "/LERNOX.LOG")).size(), 12u);
+  EXPECT_EQ(Snapshot(installed.root.path), before);
+}
+
+}  // namespace
