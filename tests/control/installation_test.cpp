@@ -79,8 +79,8 @@ TEST(Installation, LernoxCommandRunsFromAReadOnlyTreeInTheUsersDirectory) {
 
   const std::string user = installed.user_dir;
   const std::string share = installed.root.File("usr/share/lernox");
-  EXPECT_EQ(fs::read_symlink(user + "/LERNOX.EXE"), share + "/LERNOX.EXE");
-  EXPECT_EQ(fs::read_symlink(user + "/lernox.fnt"), share + "/lernox.fnt");
+  for (const char* name : {"LERNOX.EXE", "lernox.fnt", "lernox.hil", "HANDBUCH.TXT"})
+    EXPECT_EQ(fs::read_symlink(user + "/" + name), share + "/" + name) << name;
   EXPECT_EQ(ReadFile(user + "/LERNOX.MEN"), ReadFile(share + "/LERNOX.MEN"));
   std::vector<std::string> settings = LogLines(ReadFile(user + "/LERNOX.SET"));
   ASSERT_EQ(settings.size(), 20u);

@@ -28,14 +28,11 @@ dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./||' >"$scratch/files"
 expected="usr/bin/lernox usr/share/lernox/LERNOX.EXE usr/share/lernox/lernox.fnt
 usr/share/lernox/LERNOX.SET usr/share/lernox/LERNOX.MEN usr/share/applications/lernox.desktop
 usr/share/icons/hicolor/64x64/apps/lernox.png usr/share/man/man6/lernox.6.gz
+usr/share/lernox/lernox.hil usr/share/lernox/HANDBUCH.TXT usr/share/doc/lernox/HANDBUCH.TXT
 usr/share/doc/lernox/copyright usr/share/doc/lernox/NOTICE"
 for sample in "$source_dir"/samples/*.BIB; do
   expected="$expected usr/share/lernox/BIB/$(basename "$sample")"
 done
-for manual in lernox.hil HANDBUCH.TXT; do
-  [ -e "$source_dir/assets/$manual" ] && expected="$expected usr/share/lernox/$manual"
-done
-[ -e "$source_dir/assets/HANDBUCH.TXT" ] && expected="$expected usr/share/doc/lernox/HANDBUCH.TXT"
 status=0
 for file in $expected; do
   if ! grep -qx "$file" "$scratch/files"; then
