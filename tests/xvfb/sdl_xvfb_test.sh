@@ -7,7 +7,11 @@
 # "fullscreen": under a window manager Alt+Enter makes the window cover the screen with the picture
 # at twice its size, centred on black; Alt+Enter again gives back the 640x480 window.
 # "audio": the probe's 440 Hz tone through SDL's disk audio driver, frequency checked from samples.
+# "loss": the program itself, in a copy of the staged installation, ends with the end lines of its
+# run log when its window is destroyed from outside (status 0), on SIGHUP (status 0) and when the
+# X server goes away (status 1 and a message on stderr).
 # Usage: sdl_xvfb_test.sh window PROBE X_HELPER | fullscreen PROBE | audio PROBE
+#        | loss PROGRAM STAGED_INSTALLATION
 set -u
 mode=$1
 probe=$2
@@ -297,8 +301,57 @@ audio_test() {
   echo "PASS: $freq Hz for $length_ms ms"
 }
 
+# Runs the program in a fresh copy of the installation until its window shows and the run log
+# has its start lines.
+start_program() {
+  rm -rf "$work/install"
+  cp -R "$install" "$work/install"
+  LERNOX=$work/install LX_SCALE=1 "$probe" >"$work/program.log" 2>&1 &
+  probe_pid=$!
+  window=$(xdotool search --sync --onlyvisible --name '^LERNOX-PRO$' | head -n 1)
+  [ -n "$window" ] || fail "no window"
+  tries=0
+  until grep -q 'Start der Sitzung um' "$work/install/LERNOX.LOG" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ $tries -gt 100 ] && fail "no start lines in the run log"
+    sleep 0.05
+  done
+}
+
+# Waits for the program's end and checks its status and the end lines of the run log.
+expect_end_lines() {
+  wait "$probe_pid"
+  status=$?
+  probe_pid=""
+  [ "$status" = "$2" ] || fail "$1: exit status $status, expected $2 ($(cat "$work/program.log"))"
+  tail -n 3 "$work/install/LERNOX.LOG" | tr -d '\r' >"$work/end.txt"
+  sed -n 1p "$work/end.txt" | grep -q '^Ende der Sitzung am: ' &&
+    sed -n 2p "$work/end.txt" | grep -q '^Ende der Sitzung um: ' &&
+    sed -n 3p "$work/end.txt" | grep -q '^========================================$' ||
+    fail "$1: the run log does not end with the end lines: $(cat "$work/end.txt")"
+}
+
+loss_test() {
+  install=$x_helper
+  start_xvfb
+  start_program
+  xdotool windowclose "$window"
+  expect_end_lines "window destroyed" 0
+  start_program
+  kill -s HUP "$probe_pid"
+  expect_end_lines "SIGHUP" 0
+  start_program
+  kill "$xvfb_pid"
+  xvfb_pid=""
+  expect_end_lines "X server gone" 1
+  grep -q 'connection to the X server was lost' "$work/program.log" ||
+    fail "no message on the lost connection: $(cat "$work/program.log")"
+  echo "PASS: a destroyed window, SIGHUP and a lost X server write the end lines"
+}
+
 case $mode in
   window) window_test ;;
+  loss) loss_test ;;
   fullscreen) fullscreen_test ;;
   audio) audio_test ;;
   *) fail "unknown mode $mode" ;;

@@ -2,6 +2,7 @@
 // (window, signals, script) with its handler, and the poll through which every service asks.
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,7 @@ void NullKeepAlive() {}
 void NullShutdown() {}
 
 volatile sig_atomic_t g_end_requested = 0;
+int g_least_exit_status = 0;  // 1 once the host has failed
 void (*g_end_request_handler)() = nullptr;
 
 void OnEndSignal(int /*signal_number*/) {
@@ -89,7 +91,14 @@ void PlatformExit(int status) {
   DosAbandonFiles();
   g_backend.shutdown();
   std::fflush(nullptr);
-  std::exit(status);
+  std::exit(std::max(status, g_least_exit_status));
+}
+
+void PlatformEndOnHostFailure() {
+  g_least_exit_status = 1;
+  g_end_requested = 1;
+  PlatformServeEndRequest();
+  PlatformExit(1);
 }
 
 void PlatformSetEndRequestHandler(void (*handler)()) {

@@ -49,6 +49,7 @@ struct Window {
   double frame_interval_ms = 1000.0 / kDefaultRefreshHz;
   double next_frame_ms = 0;
   bool fullscreen = false;
+  bool destroyed = false;  // destroyed from outside: nothing is drawn into it any more
 
   bool shown_valid = false;  // a frame has gone out and the window still shows it
   ShownState shown;
@@ -174,6 +175,7 @@ void Present() {
 }
 
 bool FrameWanted() {
+  if (g_window.destroyed) return false;
   return !g_window.shown_valid || !(DisplayState() == g_window.shown);
 }
 
@@ -198,6 +200,12 @@ bool HandleWindowEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       PlatformRequestEnd();
+      return true;
+    case SDL_SYSWMEVENT:
+      if (SdlWindowDestroyed(event)) {
+        g_window.destroyed = true;
+        PlatformRequestEnd();
+      }
       return true;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -319,6 +327,7 @@ void SdlKeepAlive() {
 
 void SdlShutdown() {
   SdlAudioClose();
+  if (SdlConnectionLost()) return;  // every call would speak to the lost server
   if (g_window.texture != nullptr) SDL_DestroyTexture(g_window.texture);
   if (g_window.renderer != nullptr) SDL_DestroyRenderer(g_window.renderer);
   if (g_window.window != nullptr) SDL_DestroyWindow(g_window.window);
@@ -376,6 +385,7 @@ bool OpenSdlBackend() {
     SdlShutdown();
     return false;
   }
+  SdlWatchWindowLoss(g_window.window);
   SDL_SetWindowMinimumSize(g_window.window, kScreenWidth / 4, kScreenHeight / 4);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();

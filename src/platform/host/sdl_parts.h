@@ -32,6 +32,12 @@ void SdlAudioClose();
 // Under X11: keeps errors for windows that are already gone, which arrive asynchronously, from
 // ending the process. Called after SDL's video is up; stays until SDL_Quit.
 void SdlTolerateVanishedWindows();
+// Under X11: the window destroyed from outside (SdlWindowDestroyed tells its event) and the
+// connection to the server lost (the program ends at once with status 1, a message on stderr;
+// SdlConnectionLost is then true) end the program like a close.
+void SdlWatchWindowLoss(SDL_Window* window);
+bool SdlWindowDestroyed(const SDL_Event& event);
+bool SdlConnectionLost();
 // Sleeps until an event for the window arrives (true) or timeout_ms pass (false); what arrives is
 // left for SDL_PollEvent.
 bool SdlWaitForEvent(SDL_Window* window, int timeout_ms);

@@ -1,5 +1,6 @@
-// What the SDL2 back end does on X11 itself: waiting for the window's events on the connection, and
-// an error handler under which a request to a window that no longer exists is survivable.
+// What the SDL2 back end does on X11 itself: waiting for the window's events on the connection, an
+// error handler under which a request to a window that no longer exists is survivable, and the
+// loss of the window or of the connection as a request to end.
 #include "platform/host/sdl_parts.h"
 
 #ifdef LX_HAVE_X11
@@ -7,11 +8,17 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include <cstdio>
+
+#include "platform/internal/backend.h"
+
 namespace {
 
 using XErrorHandlerFunction = int (*)(Display*, XErrorEvent*);
 XErrorHandlerFunction g_previous_handler = nullptr;
 bool g_installed = false;
+Window g_watched_window = 0;
+bool g_connection_lost = false;
 
 // A window manager may destroy its windows (a frame, the focus) at any time, and a request that
 // names one of them then fails after the fact. What is gone cannot be harmed: such errors are
@@ -30,7 +37,38 @@ Display* X11Display(SDL_Window* window) {
   return info.info.x11.display;
 }
 
+// Xlib ends the process when this returns; the program's end comes first. Nothing may speak to
+// the server any more.
+int EndOnConnectionLoss(Display* /*display*/) {
+  if (!g_connection_lost) {
+    g_connection_lost = true;
+    std::fputs("lernox: the connection to the X server was lost; the program ends\n", stderr);
+    PlatformEndOnHostFailure();
+  }
+  return 0;
+}
+
 }  // namespace
+
+void SdlWatchWindowLoss(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  g_watched_window = info.info.x11.window;
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  XSetIOErrorHandler(EndOnConnectionLoss);
+}
+
+bool SdlWindowDestroyed(const SDL_Event& event) {
+  if (event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& x_event = event.syswm.msg->msg.x11.event;
+  return x_event.type == DestroyNotify && g_watched_window != 0 &&
+         x_event.xdestroywindow.window == g_watched_window;
+}
+
+bool SdlConnectionLost() {
+  return g_connection_lost;
+}
 
 void SdlTolerateVanishedWindows() {
   if (g_installed) return;
@@ -53,6 +91,13 @@ bool SdlWaitForEvent(SDL_Window* window, int timeout_ms) {
 #else
 
 void SdlTolerateVanishedWindows() {}
+void SdlWatchWindowLoss(SDL_Window*) {}
+bool SdlWindowDestroyed(const SDL_Event&) {
+  return false;
+}
+bool SdlConnectionLost() {
+  return false;
+}
 
 bool SdlWaitForEvent(SDL_Window*, int timeout_ms) {
   return SDL_WaitEventTimeout(nullptr, timeout_ms) != 0;

@@ -45,6 +45,10 @@ bool OpenSdlBackend();
 // Only sets a flag, so a signal handler may call it.
 void PlatformRequestEnd();
 
+// The host took the window away for good (the X connection was lost): runs the end-request handler
+// at once and ends with status 1 whatever the handler asks for.
+[[noreturn]] void PlatformEndOnHostFailure();
+
 // Runs the end-request handler when a request to end has come, without polling the back end:
 // loops that read long files call it, so that a signal does not wait for their end.
 void PlatformServeEndRequest();
