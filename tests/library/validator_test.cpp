@@ -1,6 +1,8 @@
 // The library validator: every check with its exact message and record number, the limits at
 // their edges, the marker and line-end forms, and the values it leaves for the main menu.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -134,14 +136,22 @@ TEST_F(Validator, MissingFileAsksToCreateItWithNarrowerCharacters) {
                    "ERROR: Zuerst die Bibliothek mit 'Bibliothek Editieren' anlegen !", 10));
 }
 
-TEST_F(Validator, ADirectoryIsNoLibraryFile) {
+// A directory, a FIFO, a device and a socket are no library file: the first check says so,
+// without waiting for a FIFO's writer or reading a device without end.
+TEST_F(Validator, WhatIsNoOrdinaryFileIsNoLibraryFile) {
   std::filesystem::create_directory(dir.File("KURS.BIB"));
-  ValidateLibrary(DosPath("KURS.BIB"));
-  EXPECT_EQ(LibraryStatus, kLibraryFaulty);
-  ASSERT_EQ(backend.Polls(PollKind::kKeyboard), 1);
-  EXPECT_TRUE(message_watch::shown ==
-              message_watch::ErrorMessageLook(
-                  "ERROR: Zuerst die Bibliothek mit 'Bibliothek Editieren' anlegen !", 9));
+  mkfifo(dir.File("FIFO.BIB").c_str(), 0600);
+  symlink("/dev/zero", dir.File("ZERO.BIB").c_str());
+  int polls = 0;
+  for (const char* name : {"KURS.BIB", "FIFO.BIB", "ZERO.BIB"}) {
+    SCOPED_TRACE(name);
+    ValidateLibrary(DosPath(name));
+    EXPECT_EQ(LibraryStatus, kLibraryFaulty);
+    ASSERT_EQ(backend.Polls(PollKind::kKeyboard), ++polls);
+    EXPECT_TRUE(message_watch::shown ==
+                message_watch::ErrorMessageLook(
+                    "ERROR: Zuerst die Bibliothek mit 'Bibliothek Editieren' anlegen !", 9));
+  }
 }
 
 TEST_F(Validator, TheComparisonSeesTheText) {

@@ -32,11 +32,13 @@ void KeepPng(const std::string& png_path, const std::string& name) {
                                std::filesystem::copy_options::overwrite_existing);
 }
 
-RunResult RunHeadless(const std::string& script, const std::vector<std::string>& environment,
-                      const std::string& cwd, const std::string& program) {
-  TempDir scratch;
-  std::string script_path = scratch.File("script.txt");
-  std::string stderr_path = scratch.File("stderr.txt");
+HeadlessProcess StartHeadless(const std::string& script,
+                              const std::vector<std::string>& environment, const std::string& cwd,
+                              const std::function<void()>& in_child, const std::string& program) {
+  HeadlessProcess process;
+  process.scratch = std::make_unique<TempDir>();
+  std::string script_path = process.scratch->File("script.txt");
+  process.stderr_path = process.scratch->File("stderr.txt");
   WriteFile(script_path, script);
   std::vector<std::string> env = environment;
   env.push_back("LX_HEADLESS=" + script_path);
@@ -55,23 +57,34 @@ RunResult RunHeadless(const std::string& script, const std::vector<std::string>&
   for (auto& text : env) envp.push_back(text.data());
   envp.push_back(nullptr);
   std::string exe = program.empty() ? std::string(LX_EXE) : program;
-  pid_t pid = fork();
-  if (pid == 0) {
+  process.pid = fork();
+  if (process.pid == 0) {
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(120);
-    FILE* err = freopen(stderr_path.c_str(), "w", stderr);
+    FILE* err = freopen(process.stderr_path.c_str(), "w", stderr);
     if (err == nullptr) _exit(121);
     FILE* in = freopen("/dev/null", "r", stdin);
     if (in == nullptr) _exit(122);
+    if (in_child) in_child();
     char* argv[] = {exe.data(), nullptr};
     execve(exe.c_str(), argv, envp.data());
     _exit(127);
   }
+  return process;
+}
+
+RunResult FinishHeadless(HeadlessProcess& process) {
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(process.pid, &status, 0);
   RunResult result;
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.stderr_text = ReadFile(stderr_path);
+  result.stderr_text = ReadFile(process.stderr_path);
   return result;
+}
+
+RunResult RunHeadless(const std::string& script, const std::vector<std::string>& environment,
+                      const std::string& cwd, const std::string& program) {
+  HeadlessProcess process = StartHeadless(script, environment, cwd, {}, program);
+  return FinishHeadless(process);
 }
 
 Pgm ReadPgm(const std::string& path) {

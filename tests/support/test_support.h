@@ -2,7 +2,11 @@
 // under a script, and reading the screen dumps it writes.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +36,21 @@ struct RunResult {
 // the current one).
 RunResult RunHeadless(const std::string& script, const std::vector<std::string>& environment,
                       const std::string& cwd = "", const std::string& program = "");
+
+// The same in two steps, for a test that acts on the running program (a signal) or runs several
+// at once: StartHeadless returns when the program has started, FinishHeadless waits for its end.
+// `in_child` runs in the child just before the program starts (a resource limit).
+struct HeadlessProcess {
+  pid_t pid = -1;
+  std::string stderr_path;
+  std::unique_ptr<TempDir> scratch;  // the script and the standard error file
+};
+HeadlessProcess StartHeadless(const std::string& script,
+                              const std::vector<std::string>& environment,
+                              const std::string& cwd = "",
+                              const std::function<void()>& in_child = {},
+                              const std::string& program = "");
+RunResult FinishHeadless(HeadlessProcess& process);
 
 // A binary P5 screen dump: width, height and one byte per pixel.
 struct Pgm {
