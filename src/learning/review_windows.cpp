@@ -37,11 +37,7 @@ void DrawEtchedLine(int y) {
   DrawFrame(11, y + 1, 616, 0, 7, 0, 1);
 }
 
-// LastQuestion entries the question lines may use: the answer, K and the typed answer follow.
 constexpr int kLastQuestionFirstLine = 2;
-constexpr int kLastQuestionAnswer = 18;
-constexpr int kLastQuestionSeparator = 19;
-constexpr int kLastQuestionTyped = 20;
 constexpr size_t kShownQuestionLength = 78;
 
 }  // namespace
@@ -73,19 +69,19 @@ void LastQuestionWindow() {
   DrawFrame(4, 94, 631, 337, 0, 1, 0);
   DrawFrame(6, 96, 627, 333, 7, 1, 1);
   DrawRomLine("IHRE letzte Antwort:", 14, 105);
-  DrawFontLine(LastQuestion[kLastQuestionTyped], 8, 120, 9);
+  DrawFontLine(LastQuestion[kLastTypedAnswerSlot], 8, 120, 9);
   DrawEtchedLine(140);
   DrawRomLine("Letzte Frage:", 14, 150);
   DrawEtchedLine(380);
   // A record has at most 14 question lines, so its separator is never past entry 16; a larger
   // number still stops before the answer entry.
-  const int separator = NumberValue(LastQuestion[kLastQuestionSeparator]);
-  for (int n = kLastQuestionFirstLine; n < separator && n < kLastQuestionAnswer; ++n) {
+  const int separator = NumberValue(LastQuestion[kLastSeparatorSlot]);
+  for (int n = kLastQuestionFirstLine; n < separator && n < kLastFirstAnswerSlot; ++n) {
     const std::string& line = LastQuestion[static_cast<size_t>(n)];
     DrawFontLine(std::string_view(line).substr(0, kShownQuestionLength), 8, 165 + 15 * (n - 2), 8);
   }
   DrawRomLine("Letzte richtige Antwort (Hier nur die erste Zeile...):", 14, 390);
-  DrawFontLine(LastQuestion[kLastQuestionAnswer], 8, 405, 9);
+  DrawFontLine(LastQuestion[kLastFirstAnswerSlot], 8, 405, 9);
   MouseShow();
   WaitKeyOrClick();
 }

@@ -37,11 +37,6 @@ bool OptionAvailable(int option) {
   return true;
 }
 
-// A number with the blank that stands in for the sign of a non-negative one.
-std::string WithLeadingBlank(int value) {
-  return (value >= 0 ? " " : "") + std::to_string(value);
-}
-
 // Box i (0 to 3 the options, 4 saving) of the dialog at (x, y); drawing it empty again is how
 // its tick is removed.
 void DrawBox(int x, int y, int i) {
@@ -64,8 +59,7 @@ void DrawWindow(int x, int y, int w, int h) {
   DrawFrame(x, y, w, h, 14, 1, 1);
   DrawFrame(x + 5, y + 5, w - 10, h - 10, 0, 1, 0);
   DrawFrame(x + 7, y + 7, w - 14, h - 14, 7, 1, 1);
-  const std::string headline = " Alle Fragen wurden in" +
-                               WithLeadingBlank(RoundStats.elapsed_seconds) +
+  const std::string headline = " Alle Fragen wurden in" + BlankNumber(RoundStats.elapsed_seconds) +
                                " Sekunden beantwortet !";
   int text_x = x + 14, text_y = y + 15;
   DrawTextTall(headline, text_x, text_y, 9, 0, 0);
