@@ -25,6 +25,13 @@ inline std::string SetupMode(int mode) {
   return "click 325 " + std::to_string(138 + 15 * (mode - 1)) + "\n";
 }
 inline constexpr const char* kSetupOk = "click 500 363\n";
+// The round-end dialog: option 1 to 4, the save box and OK; the name dialog's OK.
+inline std::string RoundEndOption(int option) {
+  return "click 118 " + std::to_string(238 + 15 * (option - 1)) + "\n";
+}
+inline constexpr const char* kSaveErrors = "click 118 298\n";
+inline constexpr const char* kRoundEndOk = "click 546 298\n";
+inline constexpr const char* kNameOk = "click 480 308\n";
 // A click where the learning screen has nothing to click.
 inline constexpr const char* kNowhere = "click 300 300\n";
 
@@ -106,6 +113,14 @@ inline std::string AnswerLine(const Pgm& screen) {
 // The position in the info panel, with its leading blank.
 inline std::string Position(const Pgm& screen) {
   return ReadRomText(screen, 490, 463, 10, 6, 14);
+}
+// The text of the message line at (10, 220) in the notice's yellow.
+inline std::string InfoLine(const Pgm& screen, int count) {
+  return ReadRomText(screen, 20, 230, 10, count, 14);
+}
+// Option 1 of the round-end dialog, the proof that it is open.
+inline std::string FirstRoundEndOption(const Pgm& screen) {
+  return ReadRomText(screen, 104, 235, 10, 45, 0);
 }
 // Whether every pixel of the rectangle has the colour.
 inline bool Filled(const Pgm& screen, int x1, int y1, int x2, int y2, int colour) {

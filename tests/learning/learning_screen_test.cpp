@@ -175,6 +175,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandRedraw,
                            return std::string(param_info.param.name);
                          });
 
+TEST(LearningScreen, LastQuestionIsEmptyBeforeTheFirstAnswerThenShowsTheLastOne) {
+  LearnRun run;
+  run.library =
+      Library("G", {{{"Frage eins", "Zeile zwei"}, {"richtig", "auch"}}, {{"Q2"}, {"y"}}});
+  std::string script = std::string(kLast) + run.Shot("before.pgm") + kNowhere + Answer("falsch") +
+                       kLast + run.Shot("after.pgm") + kNowhere;
+  EXPECT_EQ(run.Start(script).exit_status, 3);
+
+  Pgm before = run.Screen("before.pgm");
+  EXPECT_EQ(ReadRomText(before, 14, 105, 10, 20, 15), "IHRE letzte Antwort:");
+  EXPECT_TRUE(Filled(before, 9, 116, 631, 137, 7)) << "no answer";
+  EXPECT_TRUE(Filled(before, 9, 161, 631, 377, 7)) << "no question lines";
+  EXPECT_TRUE(Filled(before, 9, 401, 631, 426, 7)) << "no answer line";
+
+  Pgm after = run.Screen("after.pgm");
+  EXPECT_EQ(ReadFontText(after, 8, 120, 9, 10, 0), "falsch");
+  EXPECT_EQ(ReadFontText(after, 8, 165, 8, 12, 0), "Frage eins");
+  EXPECT_EQ(ReadFontText(after, 8, 180, 8, 12, 0), "Zeile zwei");
+  EXPECT_TRUE(Filled(after, 9, 196, 631, 377, 7)) << "nothing past the question lines";
+  EXPECT_EQ(ReadFontText(after, 8, 405, 9, 10, 0), "richtig") << "the first answer line";
+}
+
 TEST(LearningScreen, ClicksBetweenCommandsAndBesideTheBarDoNothing) {
   LearnRun run;
   run.library = Library("G", {{{"Frage"}, {"x"}}});

@@ -28,7 +28,10 @@ TEST(LearningRound, OneRecordInOrderEndsAfterOneAnswerWithTheRoundLines) {
   LearnRun run;
   run.library = kOneRecord;
   // The script ends while the round-end dialog waits: the log has what came before it.
-  EXPECT_EQ(run.Start(run.Shot("question.pgm") + Answer("HOME") + "wait 0.5\n").exit_status, 3);
+  EXPECT_EQ(
+      run.Start(run.Shot("question.pgm") + Answer("HOME") + run.Shot("dialog.pgm")).exit_status, 3);
+  EXPECT_EQ(FirstRoundEndOption(run.Screen("dialog.pgm")),
+            "   Neue Fragerunde       (Nochmals  lernen  )");
 
   Pgm question = run.Screen("question.pgm");
   EXPECT_EQ(QuestionLine(question, 1), "Haus");
@@ -95,6 +98,85 @@ TEST(LearningRound, SetupWithoutAChangeGoesOnWithTheRound) {
   ASSERT_EQ(log.size(), 6u);
   EXPECT_EQ(log[3], "Richtig    : 2");
   EXPECT_EQ(log[4], "Falsch     : 1");
+}
+
+TEST(LearningRound, StayingThenSetupStartsANewRoundWithTheMessage) {
+  LearnRun run;
+  run.library = kThreeRecords;
+  // Keys after the end of the round are dropped; SETUP closed unchanged still restarts.
+  std::string script = Answer("x") + Answer("y") + Answer("x") + RoundEndOption(4) + kRoundEndOk +
+                       run.ShotDuringMessage("stay.pgm") + "key Space\n" + "type zz\n" +
+                       Answer("") + run.Shot("dropped.pgm") + kSetup + kSetupOk +
+                       run.ShotDuringMessage("restart.pgm") + "key Space\n" +
+                       run.Shot("new_round.pgm") + Answer("x") + Answer("x") + Answer("x") +
+                       run.Shot("second_end.pgm");
+  EXPECT_EQ(run.Start(script).exit_status, 3);
+
+  EXPECT_EQ(InfoLine(run.Screen("stay.pgm"), 54),
+            "INFO: Setup -> Neue Fragerunde / Beenden zur Auswahl !");
+  Pgm dropped = run.Screen("dropped.pgm");
+  EXPECT_EQ(AnswerLine(dropped), "");
+  EXPECT_EQ(Position(dropped), " 3");
+  EXPECT_EQ(InfoLine(run.Screen("restart.pgm"), 61),
+            "INFO: Moduswechsel/Neue Fragerunde -> Setze Statistik auf 0 !");
+  Pgm new_round = run.Screen("new_round.pgm");
+  EXPECT_EQ(QuestionLine(new_round, 1), "Q1");
+  EXPECT_EQ(Position(new_round), " 1");
+  EXPECT_EQ(FirstRoundEndOption(run.Screen("second_end.pgm")),
+            "   Neue Fragerunde       (Nochmals  lernen  )");
+  std::vector<std::string> log = run.LearningLog();
+  ASSERT_EQ(log.size(), 11u) << "two rounds, one start of learning";
+  EXPECT_EQ(log[3], "Richtig    : 2");
+  EXPECT_EQ(log[4], "Falsch     : 1");
+  EXPECT_EQ(log[8], "Richtig    : 3");
+  EXPECT_EQ(log[9], "Falsch     : 0");
+}
+
+TEST(LearningRound, SavedErrorsAndANewRound) {
+  LearnRun run;
+  run.library = Library(
+      "Global  ",
+      {{{" Q1 "}, {"x"}}, {{"Q2"}, {"x", " y "}}, {{"Q3"}, {"x"}}, {{"Q4", "zwei"}, {"x"}}});
+  std::string script = Answer("y") + Answer("x") + Answer("x") + Answer("z") + kSaveErrors +
+                       "type FEHLER\n" + kNameOk + RoundEndOption(1) + kRoundEndOk +
+                       run.ShotDuringMessage("writing.pgm") + "wait 1\n" +
+                       run.Shot("new_round.pgm") + Answer("x") + "wait 0.5\n";
+  EXPECT_EQ(run.Start(script).exit_status, 3);
+
+  EXPECT_EQ(InfoLine(run.Screen("writing.pgm"), 46),
+            "INFO: Schreibe alle Fehler in Neubibliothek !");
+  Pgm new_round = run.Screen("new_round.pgm");
+  EXPECT_EQ(QuestionLine(new_round, 1), "Q1");
+  EXPECT_EQ(Position(new_round), " 1");
+  EXPECT_EQ(ReadFile(run.dialog.drive_d.File("FEHLER.BIB")),
+            CrLfLines({"Global  ", "(", "Q1", "#", "x", ")", "(", "Q4", "zwei", "#", "x", ")"}));
+  EXPECT_EQ(run.LearningLog().size(), 6u) << "the new round has not ended";
+}
+
+TEST(LearningRound, ChangeOfModeAtTheEndOpensTheSetupByItself) {
+  LearnRun run;
+  run.library = kThreeRecords;
+  std::string script = Answer("x") + Answer("x") + Answer("x") + RoundEndOption(2) + kRoundEndOk +
+                       "wait 0.2\n" + SetupMode(2) + kSetupOk +
+                       run.ShotDuringMessage("restart.pgm") + "key Space\n" +
+                       run.Shot("new_round.pgm");
+  EXPECT_EQ(run.Start(script).exit_status, 3);
+  EXPECT_EQ(InfoLine(run.Screen("restart.pgm"), 61),
+            "INFO: Moduswechsel/Neue Fragerunde -> Setze Statistik auf 0 !");
+  Pgm new_round = run.Screen("new_round.pgm");
+  EXPECT_EQ(QuestionLine(new_round, 1), "Q3");
+  EXPECT_EQ(Position(new_round), " 3");
+  EXPECT_EQ(ReadRomText(new_round, 220, 463, 10, 16, 14), "Ende bis Anfang");
+}
+
+TEST(LearningRound, BackToTheMainMenuAtTheEnd) {
+  LearnRun run;
+  run.library = kOneRecord;
+  std::string script = Answer("house") + RoundEndOption(3) + kRoundEndOk + run.Shot("menu.pgm");
+  EXPECT_EQ(run.Start(script).exit_status, 3);
+  Pgm menu = run.Screen("menu.pgm");
+  EXPECT_EQ(PanelLine(menu, 3), "Datei   :L.BIB");
+  EXPECT_EQ(menu.At(300, 75), 0) << "no command bar";
 }
 
 TEST(LearningRound, QuitAsksFirstAndJaReturnsToTheMainMenu) {
