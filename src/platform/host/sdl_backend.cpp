@@ -327,7 +327,10 @@ void SdlKeepAlive() {
 
 void SdlShutdown() {
   SdlAudioClose();
-  if (SdlConnectionLost()) return;  // every call would speak to the lost server
+  // Every call would speak to a lost server; and a window destroyed from outside cannot be
+  // destroyed again: SDL_Quit would try, and its error would end the process after SDL has put
+  // back the handler that forgives it. The process ends right after this.
+  if (SdlConnectionLost() || g_window.destroyed) return;
   if (g_window.texture != nullptr) SDL_DestroyTexture(g_window.texture);
   if (g_window.renderer != nullptr) SDL_DestroyRenderer(g_window.renderer);
   if (g_window.window != nullptr) SDL_DestroyWindow(g_window.window);
