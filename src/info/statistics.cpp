@@ -52,7 +52,9 @@ void DrawBar(const Bar& bar, int count, double scale_px) {
     FloodFill(x0 + 25, kFloorY - 1, 15, bar.zero_outline_colour);
     return;
   }
-  const int top = kFloorY - static_cast<int>(std::lround(count * scale_px));
+  // A count that rounds to no height still keeps one row of its front face: a top on the floor
+  // would leave the right face open below, and its fill would black out the whole screen.
+  const int top = std::min(kFloorY - static_cast<int>(std::lround(count * scale_px)), kFloorY - 2);
   DrawRectangle(x0, kFloorY, x1, top, kEdgeColour);
   DrawLine(x0, top, x1, top - kDepthY_px, kEdgeColour);
   DrawLine(x1, top - kDepthY_px, x2, top - kDepthY_px, kEdgeColour);

@@ -1,5 +1,6 @@
 // The statistics chart: bar tops on the common scale, front, top and side colours, the flat shape
 // of a count of 0, the counts as text, and the key or click that ends it.
+#include <utility>
 #include <vector>
 
 #include "info/info.h"
@@ -99,6 +100,25 @@ TEST_F(StatisticsEnd, AKeyOrEitherButtonEndsIt) {
   Key('x', 0, 100);
   ShowStatistics(3, 1, 1);
   EXPECT_FALSE(KeyboardHasKey()) << "the key is taken";
+}
+
+class StatisticsChart : public InfoScreenTest {};
+
+// A count far below the greatest rounds to no height on the scale (1 of 1000 records is 0.35
+// pixels): its bar still stands closed, one row of its front colour above the floor, and the fills
+// of its faces stay inside it.
+TEST_F(StatisticsChart, ACountTooSmallForAPixelStillStandsClosed) {
+  Snap("chart", 100);
+  Key(' ', 0, 10);
+  ShowStatistics(1000, 1, 0);
+  const Pgm& chart = Screen("chart");
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+           {300, 200}, {620, 300}, {400, 440}, {320, 449}, {445, 400}, {160, 75}})
+    EXPECT_EQ(chart.At(x, y), 3) << "panel at " << x << "," << y;
+  EXPECT_EQ(chart.At(360, 450), 15) << "the right bar's floor edge";
+  EXPECT_EQ(chart.At(360, 449), 12) << "one row of its front colour";
+  EXPECT_EQ(chart.At(360, 448), 15) << "its top edge";
+  EXPECT_EQ(chart.At(360, 440), 0) << "its top face";
 }
 
 }  // namespace
