@@ -119,7 +119,6 @@ struct MenuButton {
   int switch_entry;
   std::string_view code;
   Condition condition;
-  // Learning has no operation yet: its button does nothing.
   MenuOutcome (*action)();
 };
 constexpr std::array<MenuButton, 8> kMenuButtons = {{
@@ -178,7 +177,7 @@ MenuOutcome RunMenuLoop() {
     for (const MenuButton& button : kMenuButtons) {
       if (!InHitArea(button.area, x, y, click)) continue;
       if (MenuSwitches[static_cast<size_t>(button.switch_entry)] != button.code) continue;
-      if (!ConditionHolds(button.condition) || button.action == nullptr) continue;
+      if (!ConditionHolds(button.condition)) continue;
       click = 0;
       const MenuOutcome outcome = button.action();
       if (outcome != MenuOutcome::kStay) return outcome;
