@@ -1,18 +1,15 @@
 // Benchmark of the library passes on a generated library of 32,766 lines: the validation with
-// its index against five plain line-by-line reads of the same file, and the reading of the last
-// record against one plain read, as ratios; then the peak memory of the run.
+// its index against five std::getline reads of the same file, and the reading of the last record
+// against one std::getline read, run alternately, as ratios; then the peak memory of the run.
 #include <sys/resource.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
-#include <vector>
 
+#include "bench_pairs.h"
 #include "library/library.h"
 #include "platform/platform.h"
 #include "support/fake_backend.h"
@@ -36,24 +33,13 @@ void WriteLibrary(const std::string& host_path) {
   }
 }
 
-void PlainRead(const std::string& dos_path) {
-  int handle = DosOpen(dos_path, DosOpenMode::kInput);
+// The floor: the file read line by line with std::getline, as any C++ program would.
+void GetlineRead(const std::string& host_path) {
+  std::ifstream in(host_path, std::ios::binary);
+  std::string line;
   std::size_t bytes = 0;
-  while (!DosEof(handle)) bytes += DosReadLine(handle).size();
-  DosClose(handle);
+  while (std::getline(in, line)) bytes += line.size();
   if (bytes == 0) std::puts("empty read");
-}
-
-// The fastest of kRuns runs, in milliseconds.
-double BestMs(const std::function<void()>& work) {
-  double best = 1e300;
-  for (int run = 0; run < kRuns; ++run) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
-  }
-  return best;
 }
 
 }  // namespace
@@ -74,26 +60,23 @@ int main() {
   }
   const std::string last_entry = RecordIndex[kRecords];
 
-  double five_reads_ms = BestMs([&] {
-    for (int i = 0; i < 5; ++i) PlainRead(dos_path);
-  });
-  double validate_ms = BestMs([&] { ValidateLibrary(dos_path); });
-  double one_read_ms = BestMs([&] { PlainRead(dos_path); });
-  double record_ms = BestMs([&] {
-    ReadRecord(dos_path, RecordStartLine(last_entry), RecordEndLine(last_entry), RecordBuffer, 0,
-               "");
-  });
-
-  std::printf("library: %d lines, %d records, %ju bytes\n", kMaxLibraryLines, kRecords,
-              static_cast<uintmax_t>(std::filesystem::file_size(host_path)));
-  std::printf(
-      "ValidateLibrary + BuildRecordIndex: %8.3f ms; five plain reads: %8.3f ms; "
-      "ratio %.2f (goal <= 1.5)\n",
-      validate_ms, five_reads_ms, validate_ms / five_reads_ms);
-  std::printf(
-      "ReadRecord of the last record:      %8.3f ms; one plain read:    %8.3f ms; "
-      "ratio %.2f (goal <= 1.2)\n",
-      record_ms, one_read_ms, record_ms / one_read_ms);
+  std::printf("library: %d lines, %d records, %ju bytes, alternating runs\n", kMaxLibraryLines,
+              kRecords, static_cast<uintmax_t>(std::filesystem::file_size(host_path)));
+  PrintPairHeader("case", "floor");
+  PrintPair("validation + index / 5 getline reads (<= 1.5)",
+            TimePairs(
+                kRuns, [&] { ValidateLibrary(dos_path); },
+                [&] {
+                  for (int i = 0; i < 5; ++i) GetlineRead(host_path);
+                }));
+  PrintPair("last record / 1 getline read (<= 1.2)",
+            TimePairs(
+                kRuns,
+                [&] {
+                  ReadRecord(dos_path, RecordStartLine(last_entry), RecordEndLine(last_entry),
+                             RecordBuffer, 0, "");
+                },
+                [&] { GetlineRead(host_path); }));
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("peak memory (max resident set): %ld KiB\n", usage.ru_maxrss);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -133,18 +134,35 @@ void SkipLineEnd(OpenFile& file) {
   if (c == '\r' && Peek(file) == '\n') ++file.input_pos;
 }
 
-// Takes bytes up to (not including) the first of `stops`, or up to the end, appending the first
+// The bytes that end a piece of text, as a table for each kind of file: one lookup a byte, since
+// this scan is the whole cost of reading a long file. In a text file Ctrl-Z ends it too.
+struct StopBytes {
+  std::array<bool, 256> in_text{}, in_binary{};
+};
+
+constexpr StopBytes StopsAt(std::string_view stops) {
+  StopBytes table;
+  for (char c : stops)
+    table.in_text[static_cast<unsigned char>(c)] = table.in_binary[static_cast<unsigned char>(c)] =
+        true;
+  table.in_text[static_cast<unsigned char>(kCtrlZ)] = true;
+  return table;
+}
+
+constexpr StopBytes kLineEnd = StopsAt("\r\n"), kQuote = StopsAt("\""),
+                    kFieldEnd = StopsAt(",\r\n");
+
+// Takes bytes up to (not including) the first stop, or up to the end, appending the first
 // kDosMaxLineBytes of them to `out` and skipping the rest; returns the byte that stopped it, -1 at
 // the end.
-int TakeUntil(OpenFile& file, std::string_view stops, std::string& out) {
-  bool text = file.mode == DosOpenMode::kInput;
+int TakeUntil(OpenFile& file, const StopBytes& stops, std::string& out) {
+  const std::array<bool, 256>& is_stop =
+      file.mode == DosOpenMode::kInput ? stops.in_text : stops.in_binary;
   while (Fill(file)) {
     const char* begin = file.input.get() + file.input_pos;
     const char* end = file.input.get() + file.input_end;
     const char* stop = begin;
-    while (stop < end && std::memchr(stops.data(), *stop, stops.size()) == nullptr &&
-           !(text && *stop == kCtrlZ))
-      ++stop;
+    while (stop < end && !is_stop[static_cast<unsigned char>(*stop)]) ++stop;
     out.append(begin, std::min(static_cast<std::size_t>(stop - begin),
                                kDosMaxLineBytes - std::min(out.size(), kDosMaxLineBytes)));
     file.input_pos += static_cast<std::size_t>(stop - begin);
@@ -324,7 +342,7 @@ std::string DosReadLine(int handle) {
   std::string line;
   OpenFile* file = ReadableFile(handle);
   if (file == nullptr) return line;
-  TakeUntil(*file, "\r\n", line);
+  TakeUntil(*file, kLineEnd, line);
   SkipLineEnd(*file);
   return line;
 }
@@ -336,7 +354,7 @@ std::string DosReadField(int handle) {
   while (Peek(*file) == ' ') ++file->input_pos;
   if (Peek(*file) == '"') {
     ++file->input_pos;
-    if (TakeUntil(*file, "\"", field) == '"') ++file->input_pos;
+    if (TakeUntil(*file, kQuote, field) == '"') ++file->input_pos;
     while (Peek(*file) == ' ') ++file->input_pos;
     if (Peek(*file) == ',')
       ++file->input_pos;
@@ -344,7 +362,7 @@ std::string DosReadField(int handle) {
       SkipLineEnd(*file);
     return field;
   }
-  if (TakeUntil(*file, ",\r\n", field) == ',')
+  if (TakeUntil(*file, kFieldEnd, field) == ',')
     ++file->input_pos;
   else
     SkipLineEnd(*file);
