@@ -38,7 +38,7 @@ TEST(Clock, WaitSecondsEndsAtItsTimeOrAtAKeyThatStays) {
   FakeBackend backend;
   KeyboardFlush();
   WaitSecondsOrKey(3);
-  EXPECT_EQ(ClockMs(), 3000);
+  EXPECT_EQ(backend.now_ms, 3000);
   EXPECT_EQ(backend.deadlines.front(), 3000);
   int polls = 0;
   backend.on_poll = [&] {
@@ -54,6 +54,32 @@ TEST(Clock, WaitSecondsEndsAtItsTimeOrAtAKeyThatStays) {
   EXPECT_EQ(polls, 6);
   EXPECT_EQ(KeyboardPoll(), "k");
   EXPECT_EQ(backend.Polls(PollKind::kTimedWait), 7);
+}
+
+TEST(Clock, PollsWakeWhenAValueTheProgramReadChanges) {
+  FakeBackend backend;
+  backend.start_local_seconds = kDecember22Late;
+  backend.now_ms = 1200;  // 23:59:59.200 local
+  auto next_deadline = [&] {
+    uint16_t buttons = 0, x = 0, y = 0;
+    backend.deadlines.clear();
+    MouseDriverStatus(buttons, x, y);
+    return backend.deadlines.back();
+  };
+  EXPECT_EQ(next_deadline(), INT64_MAX);  // nothing read: sleep until input
+  ClockSecondsSinceMidnight();
+  EXPECT_EQ(next_deadline(), 2000);  // the next second; the poll jumps there
+  EXPECT_EQ(next_deadline(), 2000);  // every poll until the program reads the clock again
+  ClockTime();
+  EXPECT_EQ(next_deadline(), 3000);
+  ClockTicks();  // at 00:00:01.000 local: tick 19 begins 1,044 ms after midnight
+  EXPECT_EQ(next_deadline(), 3044);
+  backend.now_ms = 3060;  // the change came and nobody looked: forgotten
+  EXPECT_EQ(next_deadline(), INT64_MAX);
+  ClockMs();
+  EXPECT_EQ(next_deadline(), 3071);  // a watched millisecond clock: 10 ms on
+  WaitMs(500);                       // the wait's own clock reads do not count
+  EXPECT_EQ(backend.deadlines.back(), 3571);
 }
 
 TEST(Clock, WaitMsIsNotCutShortByKeys) {

@@ -1,8 +1,12 @@
 // A small program the tests under a real X server drive: it echoes typed keys in the console font
 // and marks left clicks, so that the SDL window and a headless shot of the same input can be
 // compared; F1 shows the typed text on the text screen, F2 runs an external program for 2 s on the
-// text screen, Esc ends. "tone" sounds 440 Hz and ends.
+// text screen, Esc ends. "tone" sounds 440 Hz and ends. "seconds" waits for input while it watches
+// the time of day, printing the steady clock's milliseconds at each change of the second, ten
+// times.
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -70,6 +74,27 @@ void DrawTestPicture() {
   }
 }
 
+// The loop of a screen that shows the seconds passing while it waits for a click or a key.
+[[noreturn]] void WatchSeconds() {
+  int32_t shown = ClockSecondsSinceMidnight();
+  for (int changes = 0; changes <= 10;) {
+    uint16_t buttons = 0, x = 0, y = 0;
+    MouseDriverStatus(buttons, x, y);
+    KeyboardPoll();
+    int32_t now = ClockSecondsSinceMidnight();
+    if (now == shown) continue;
+    auto since_epoch = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf("%lld %d\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count()),
+                static_cast<int>(now));
+    std::fflush(stdout);
+    shown = now;
+    ++changes;
+  }
+  PlatformExit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,5 +103,6 @@ int main(int argc, char** argv) {
     SpeakerTone(440, 10);
     PlatformExit(0);
   }
+  if (argc > 1 && std::string_view(argv[1]) == "seconds") WatchSeconds();
   EchoKeys();
 }

@@ -10,8 +10,10 @@
 # "loss": the program itself, in a copy of the staged installation, ends with the end lines of its
 # run log when its window is destroyed from outside (status 0), on SIGHUP (status 0) and when the
 # X server goes away (status 1 and a message on stderr).
+# "seconds": a loop that waits for input and reads the time of day sees each second arrive, one at a
+# time and on time, over ten seconds.
 # Usage: sdl_xvfb_test.sh window PROBE X_HELPER | fullscreen PROBE | audio PROBE
-#        | loss PROGRAM STAGED_INSTALLATION
+#        | loss PROGRAM STAGED_INSTALLATION | seconds PROBE
 set -u
 mode=$1
 probe=$2
@@ -349,10 +351,27 @@ loss_test() {
   echo "PASS: a destroyed window, SIGHUP and a lost X server write the end lines"
 }
 
+seconds_test() {
+  start_xvfb
+  LX_SCALE=1 timeout 30 "$probe" seconds >"$work/seconds.log" 2>"$work/seconds.err" ||
+    fail "seconds run: $(cat "$work/seconds.log" "$work/seconds.err")"
+  # Eleven changes: each count one more than the last (midnight aside), about a second apart.
+  awk 'NR > 1 {
+         step = ($2 - count + 86400) % 86400; gap = $1 - at
+         if (step != 1) { print "the count went from " count " to " $2; bad = 1 }
+         if (gap < 900 || gap > 1100) { print "a change came " gap " ms after the last"; bad = 1 }
+       }
+       { at = $1; count = $2; n++ }
+       END { if (n != 11) { print n " changes seen"; bad = 1 } exit bad }' "$work/seconds.log" ||
+    fail "seconds: $(cat "$work/seconds.log")"
+  echo "PASS: ten seconds counted one by one"
+}
+
 case $mode in
   window) window_test ;;
   loss) loss_test ;;
   fullscreen) fullscreen_test ;;
   audio) audio_test ;;
+  seconds) seconds_test ;;
   *) fail "unknown mode $mode" ;;
 esac

@@ -1,7 +1,9 @@
 // The clock: milliseconds of the back end, BIOS timer ticks since midnight, the date and time of
-// day, and the timed waits that poll the back end.
+// day, and the timed waits that poll the back end. Each value the program reads tells the polls
+// when it changes, so that a waiting back end wakes for it and not before.
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -14,9 +16,28 @@ constexpr int64_t kSecondsPerDay = 86400;
 constexpr int64_t kTimerHz = 1193182;
 constexpr int64_t kTimerDivisor = 65536;
 
+// A loop that watches the millisecond clock is woken this often, as a machine's loop would run.
+constexpr int64_t kMillisecondWatchMs = 10;
+// Once a value the program read has changed, polls keep returning at once for this long, so that
+// each poll of the loop's pass comes back before the program reads the clock again.
+constexpr int64_t kChangeNoticeMs = 10;
+
+// When, on the back end's clock, the first of the values the program has read changes, and when
+// it was read (a clock that went back is a new back end's).
+int64_t g_next_change_ms = INT64_MAX;
+int64_t g_read_ms = 0;
+
+void ChangesIn(int64_t wait_ms) {
+  int64_t now_ms = g_backend.now_ms();
+  // A change that has come is replaced by the one this read waits for.
+  if (g_next_change_ms <= now_ms || now_ms < g_read_ms) g_next_change_ms = INT64_MAX;
+  g_next_change_ms = std::min(g_next_change_ms, now_ms + wait_ms);
+  g_read_ms = now_ms;
+}
+
 // Local time now, in milliseconds since 1970-01-01T00:00:00 counted in local time.
 int64_t LocalMs() {
-  return g_backend.start_local_seconds() * 1000 + ClockMs();
+  return g_backend.start_local_seconds() * 1000 + g_backend.now_ms();
 }
 
 int64_t FloorDiv(int64_t a, int64_t b) {
@@ -43,17 +64,35 @@ CivilDate DateOfDay(int64_t day) {
 }
 }  // namespace
 
+int64_t ClockNextChangeMs() {
+  int64_t now_ms = g_backend.now_ms();
+  if (g_next_change_ms != INT64_MAX &&
+      (g_next_change_ms + kChangeNoticeMs <= now_ms || now_ms < g_read_ms))
+    g_next_change_ms = INT64_MAX;  // nobody reads that value any more
+  return g_next_change_ms;
+}
+
 int64_t ClockMs() {
+  ChangesIn(kMillisecondWatchMs);
   return g_backend.now_ms();
 }
 
 uint32_t ClockTicks() {
-  int64_t ms_today = LocalMs() - FloorDiv(LocalMs(), kSecondsPerDay * 1000) * kSecondsPerDay * 1000;
-  return static_cast<uint32_t>(ms_today * kTimerHz / (kTimerDivisor * 1000));
+  constexpr int64_t kMsPerDay = kSecondsPerDay * 1000;
+  int64_t local_ms = LocalMs();
+  int64_t ms_today = local_ms - FloorDiv(local_ms, kMsPerDay) * kMsPerDay;
+  int64_t ticks = ms_today * kTimerHz / (kTimerDivisor * 1000);
+  // The first millisecond at which the count has gone on by one.
+  int64_t next_tick_ms = ((ticks + 1) * kTimerDivisor * 1000 + kTimerHz - 1) / kTimerHz;
+  ChangesIn(next_tick_ms - ms_today);
+  return static_cast<uint32_t>(ticks);
 }
 
 std::string ClockDate() {
-  CivilDate date = DateOfDay(FloorDiv(LocalMs(), kSecondsPerDay * 1000));
+  constexpr int64_t kMsPerDay = kSecondsPerDay * 1000;
+  int64_t local_ms = LocalMs();
+  ChangesIn(kMsPerDay - (local_ms - FloorDiv(local_ms, kMsPerDay) * kMsPerDay));
+  CivilDate date = DateOfDay(FloorDiv(local_ms, kMsPerDay));
   char text[32];
   std::snprintf(text, sizeof text, "%02d.%02d.%04lld", date.day, date.month,
                 static_cast<long long>(date.year));
@@ -69,20 +108,22 @@ std::string ClockTime() {
 }
 
 int32_t ClockSecondsSinceMidnight() {
-  int64_t seconds = FloorDiv(LocalMs(), 1000);
+  int64_t local_ms = LocalMs();
+  int64_t seconds = FloorDiv(local_ms, 1000);
+  ChangesIn((seconds + 1) * 1000 - local_ms);
   return static_cast<int32_t>(seconds - FloorDiv(seconds, kSecondsPerDay) * kSecondsPerDay);
 }
 
 void WaitSecondsOrKey(int32_t seconds) {
   if (seconds < 0) seconds = 0;
-  int64_t deadline_ms = seconds == 0 ? INT64_MAX : ClockMs() + int64_t{seconds} * 1000;
+  int64_t deadline_ms = seconds == 0 ? INT64_MAX : g_backend.now_ms() + int64_t{seconds} * 1000;
   do {
     PlatformPoll(PollKind::kTimedWait, deadline_ms);
-  } while (!KeyboardHasKey() && ClockMs() < deadline_ms);
+  } while (!KeyboardHasKey() && g_backend.now_ms() < deadline_ms);
 }
 
 void WaitMs(int64_t delay_ms) {
   if (delay_ms <= 0) return;
-  int64_t deadline_ms = ClockMs() + delay_ms;
-  while (ClockMs() < deadline_ms) PlatformPoll(PollKind::kTimedWait, deadline_ms);
+  int64_t deadline_ms = g_backend.now_ms() + delay_ms;
+  while (g_backend.now_ms() < deadline_ms) PlatformPoll(PollKind::kTimedWait, deadline_ms);
 }

@@ -110,7 +110,7 @@ void PlatformRequestEnd() {
 }
 
 void PlatformPoll(PollKind kind, int64_t deadline_ms) {
-  g_backend.poll(kind, deadline_ms);
+  g_backend.poll(kind, std::min(deadline_ms, ClockNextChangeMs()));
   PlatformServeEndRequest();
 }
 

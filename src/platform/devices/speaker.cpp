@@ -16,14 +16,14 @@ MusicState g_music;
 double g_queue_end_ms = 0;
 
 void Enqueue(const ToneSegment& segment) {
-  double start_ms = std::max(g_queue_end_ms, static_cast<double>(ClockMs()));
+  double start_ms = std::max(g_queue_end_ms, static_cast<double>(g_backend.now_ms()));
   g_backend.sound(static_cast<int64_t>(std::llround(start_ms)), segment.freq_hz,
                   segment.duration_ms);
   g_queue_end_ms = start_ms + segment.duration_ms + segment.silence_ms;
 }
 
 void WaitUntilPlayed() {
-  WaitMs(static_cast<int64_t>(std::ceil(g_queue_end_ms)) - ClockMs());
+  WaitMs(static_cast<int64_t>(std::ceil(g_queue_end_ms)) - g_backend.now_ms());
 }
 }  // namespace
 

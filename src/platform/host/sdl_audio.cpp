@@ -148,14 +148,15 @@ void SdlAudioQueue(int64_t now_ms, int64_t start_ms, double freq_hz, double dura
   }
 }
 
-void SdlAudioIdle() {
-  if (g_audio.status != AudioStatus::kOpen || g_audio.paused) return;
+bool SdlAudioIdle() {
+  if (g_audio.status != AudioStatus::kOpen || g_audio.paused) return false;
   SDL_LockAudioDevice(g_audio.device);
   bool drained = g_audio.rendered >= g_audio.queued_end_sample + Samples(kPauseAfterMs);
   SDL_UnlockAudioDevice(g_audio.device);
-  if (!drained) return;
+  if (!drained) return true;
   SDL_PauseAudioDevice(g_audio.device, 1);
   g_audio.paused = true;
+  return false;
 }
 
 void SdlAudioClose() {

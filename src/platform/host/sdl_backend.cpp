@@ -20,8 +20,8 @@ namespace {
 
 constexpr int kTextHeight = 400;
 constexpr int kMaxScale = 16;
-// The longest an idle poll sleeps: the program's own loops still run about 100 times a second.
-constexpr int64_t kIdleSleepMs = 10;
+// While sound plays an idle poll wakes this often to pause the device once the sound has ended.
+constexpr int64_t kSoundCheckMs = 100;
 constexpr double kDefaultRefreshHz = 60;
 constexpr int64_t kHoldReleaseMs = 250;
 
@@ -304,13 +304,15 @@ void SdlPoll(PollKind kind, int64_t deadline_ms) {
   g_window.generation_at_last_poll = generation;
   if (input || pending || program_drew) return;
 
-  // Idle: sleep until an event arrives, a held-back frame is due, the wait ends or 10 ms pass.
-  SdlAudioIdle();
+  // Idle: sleep until an event arrives, a held-back frame is due, the sound device needs a look
+  // or the deadline comes (the wake-up rule of the back-end interface).
   int64_t now_ms = NowMs();
-  int64_t wake_ms = std::min(now_ms + kIdleSleepMs, deadline_ms);
+  int64_t wake_ms = deadline_ms;
   if (FrameWanted()) wake_ms = std::min(wake_ms, static_cast<int64_t>(g_window.next_frame_ms + 1));
+  if (SdlAudioIdle()) wake_ms = std::min(wake_ms, now_ms + kSoundCheckMs);
   if (wake_ms <= now_ms) return;
-  if (SdlWaitForEvent(g_window.window, static_cast<int>(wake_ms - now_ms))) PumpEvents(true);
+  int timeout_ms = wake_ms - now_ms > INT32_MAX ? -1 : static_cast<int>(wake_ms - now_ms);
+  if (SdlWaitForEvent(g_window.window, timeout_ms)) PumpEvents(true);
   PresentIfDue();
 }
 

@@ -24,8 +24,9 @@ void SdlDrawPointer(uint32_t* frame, int frame_width, int frame_height, int x, i
 // Queues a tone (freq_hz > 0) or a silence of the speaker; now_ms is the back end's clock. Opens
 // the audio device on first use; without one the speaker stays silent.
 void SdlAudioQueue(int64_t now_ms, int64_t start_ms, double freq_hz, double duration_ms);
-// Pauses the device once everything queued has played, so that silence costs nothing.
-void SdlAudioIdle();
+// Pauses the device once everything queued has played, so that silence costs nothing; true while
+// it still plays.
+bool SdlAudioIdle();
 // Lets what is queued for a foreground tone finish (briefly), then closes the device.
 void SdlAudioClose();
 

@@ -21,9 +21,15 @@ struct Backend {
   int64_t (*start_local_seconds)();
   // The program polls. The back end delivers the host's input through HostMouse and HostKey,
   // calls PlatformRequestEnd for a request to end, and presents a frame when DisplayGeneration or
-  // the pointer moved. kind says which read this is. deadline_ms is when a timed wait ends on its
-  // own (INT64_MAX for none): the back end may sleep or jump ahead to it, never past it. With
-  // nothing to do a poll may sleep until the next event, frame or deadline (at most about 10 ms).
+  // the pointer moved. kind says which read this is.
+  // The wake-up rule: deadline_ms (INT64_MAX for none) is the earliest of the end of a timed
+  // wait and the next change of a clock value the program has read (the next second for the time
+  // of day, the next tick for the timer count, 10 ms on for the millisecond clock). When the
+  // program has nothing new to read, the poll sleeps until the host's next input, the next frame it
+  // owes the window, the sound device's next need, or deadline_ms, whichever comes first, and wakes
+  // for nothing else: a screen that waits for a key costs no wake-ups, and a loop that shows the
+  // time of day is woken at each change of the second, not later. A headless back end may jump its
+  // clock ahead to deadline_ms, never past it.
   void (*poll)(PollKind kind, int64_t deadline_ms);
   // Queues sound: freq_hz (0 = silence) from start_ms on the clock for duration_ms. Segments
   // arrive in order of start time and never overlap; between them the speaker is silent.
@@ -53,6 +59,12 @@ void PlatformRequestEnd();
 // loops that read long files call it, so that a signal does not wait for their end.
 void PlatformServeEndRequest();
 
-// Services poll through this: the back end's poll, then the end-request handler when a request
-// to end has come.
+// Services poll through this: the back end's poll, with deadline_ms moved up to the next change
+// of a clock value the program has read, then the end-request handler when a request to end has
+// come.
 void PlatformPoll(PollKind kind, int64_t deadline_ms);
+
+// The next moment, on the back end's clock, at which a clock value the program has read changes
+// (INT64_MAX for none). After it has come it stays until the program reads the clock again, or
+// 10 ms have passed, so that every poll of the program's loop returns in time to see the change.
+int64_t ClockNextChangeMs();
