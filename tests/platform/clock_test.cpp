@@ -74,12 +74,13 @@ TEST(Clock, PollsWakeWhenAValueTheProgramReadChanges) {
   EXPECT_EQ(next_deadline(), 3000);
   ClockTicks();  // at 00:00:01.000 local: tick 19 begins 1,044 ms after midnight
   EXPECT_EQ(next_deadline(), 3044);
-  backend.now_ms = 3060;  // the change came and nobody looked: forgotten
+  backend.now_ms = 3060;  // the change came and nobody looked: forgotten after a few polls
+  for (int poll = 1; poll <= 8; ++poll) EXPECT_EQ(next_deadline(), 3044) << poll;
   EXPECT_EQ(next_deadline(), INT64_MAX);
   ClockMs();
-  EXPECT_EQ(next_deadline(), 3071);  // a watched millisecond clock: 10 ms on
+  EXPECT_EQ(next_deadline(), 3079);  // a watched millisecond clock: 10 ms on
   WaitMs(500);                       // the wait's own clock reads do not count
-  EXPECT_EQ(backend.deadlines.back(), 3571);
+  EXPECT_EQ(backend.deadlines.back(), 3579);
 }
 
 TEST(Clock, WaitMsIsNotCutShortByKeys) {

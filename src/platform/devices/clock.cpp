@@ -18,14 +18,16 @@ constexpr int64_t kTimerDivisor = 65536;
 
 // A loop that watches the millisecond clock is woken this often, as a machine's loop would run.
 constexpr int64_t kMillisecondWatchMs = 10;
-// Once a value the program read has changed, polls keep returning at once for this long, so that
-// each poll of the loop's pass comes back before the program reads the clock again.
-constexpr int64_t kChangeNoticeMs = 10;
+// Once a value the program read has changed, this many polls return at once, so that every poll
+// of the loop's pass comes back before the program reads the clock again, however late the host
+// let it run; a program that no longer reads the clock then sleeps again.
+constexpr int kPollsToNotice = 8;
 
 // When, on the back end's clock, the first of the values the program has read changes, and when
 // it was read (a clock that went back is a new back end's).
 int64_t g_next_change_ms = INT64_MAX;
 int64_t g_read_ms = 0;
+int g_polls_since_change = 0;
 
 void ChangesIn(int64_t wait_ms) {
   int64_t now_ms = g_backend.now_ms();
@@ -33,6 +35,7 @@ void ChangesIn(int64_t wait_ms) {
   if (g_next_change_ms <= now_ms || now_ms < g_read_ms) g_next_change_ms = INT64_MAX;
   g_next_change_ms = std::min(g_next_change_ms, now_ms + wait_ms);
   g_read_ms = now_ms;
+  g_polls_since_change = 0;
 }
 
 // Local time now, in milliseconds since 1970-01-01T00:00:00 counted in local time.
@@ -66,8 +69,7 @@ CivilDate DateOfDay(int64_t day) {
 
 int64_t ClockNextChangeMs() {
   int64_t now_ms = g_backend.now_ms();
-  if (g_next_change_ms != INT64_MAX &&
-      (g_next_change_ms + kChangeNoticeMs <= now_ms || now_ms < g_read_ms))
+  if (now_ms < g_read_ms || (g_next_change_ms <= now_ms && ++g_polls_since_change > kPollsToNotice))
     g_next_change_ms = INT64_MAX;  // nobody reads that value any more
   return g_next_change_ms;
 }

@@ -65,6 +65,7 @@ void PlatformServeEndRequest();
 void PlatformPoll(PollKind kind, int64_t deadline_ms);
 
 // The next moment, on the back end's clock, at which a clock value the program has read changes
-// (INT64_MAX for none). After it has come it stays until the program reads the clock again, or
-// 10 ms have passed, so that every poll of the program's loop returns in time to see the change.
+// (INT64_MAX for none); one call a poll. After it has come it stays until the program reads the
+// clock again, or for 8 more polls, so that every poll of the program's loop returns in time for
+// the program to see the change.
 int64_t ClockNextChangeMs();
