@@ -298,6 +298,15 @@ TEST(DosFiles, OutputReplacesTheOldFileOnlyWhenComplete) {
   EXPECT_EQ(status, 61);
   EXPECT_EQ(ReadFile(tree.Host("Kurse/Mathe.BIB")), "neu\r\n");
   EXPECT_EQ(HostNames(tree.Host("Kurse")), before);
+
+  // A file that may not be written stays, as when it was written over in place.
+  if (geteuid() != 0) {
+    chmod(tree.Host("Kurse/Mathe.BIB").c_str(), 0440);
+    DosArmErrorTrap();
+    DosClose(DosOpen("D:\\KURSE\\MATHE.BIB", DosOpenMode::kOutput));
+    EXPECT_EQ(DosDisarmErrorTrap(), 70);
+    EXPECT_EQ(ReadFile(tree.Host("Kurse/Mathe.BIB")), "neu\r\n");
+  }
 }
 
 // A line appended to a log goes out in one write with its CR LF; when the disk takes only part

@@ -221,6 +221,11 @@ int OpenTempFile(const DosResolved& place, OpenFile& file, int& error) {
   file.final_host = place.host;
   struct stat old_info;
   bool replaces = stat(place.host.c_str(), &old_info) == 0;
+  // A file that could not be written over is not replaced either.
+  if (replaces && access(place.host.c_str(), W_OK) != 0) {
+    error = DosErrorFromErrno(errno);
+    return -1;
+  }
   if (replaces) {
     if (char* target = realpath(place.host.c_str(), nullptr)) {
       file.final_host = target;
