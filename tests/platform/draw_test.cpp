@@ -2,6 +2,7 @@
 // saved rectangles, with clipping at the screen edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
@@ -245,6 +246,53 @@ TEST_F(DrawTest, SavedRectanglesAreClipped) {
         colour |= ((before[static_cast<size_t>(p)][offset] >> (7 - x % 8)) & 1) << p;
       ASSERT_EQ(PointColour(x, y), colour) << x << "," << y;
     }
+}
+
+// Rectangles that begin and end inside a byte of the planes, inside one byte, on byte edges and
+// past the screen give the same pixels as drawing them point by point.
+TEST_F(DrawTest, RectanglesWorkOnWholeBytesWithThePixelsOfSinglePoints) {
+  struct Box {
+    int x1, y1, x2, y2;
+  };
+  const Box boxes[] = {{3, 5, 5, 9},     {3, 5, 12, 9},     {8, 0, 15, 0},
+                       {7, 1, 16, 3},    {0, 0, 639, 479},  {-20, 470, 9, 500},
+                       {633, 2, 700, 4}, {101, 50, 90, 40}, {17, 8, 17, 8}};
+  auto by_points = [](const Box& box, int colour) {
+    for (int y = std::min(box.y1, box.y2); y <= std::max(box.y1, box.y2); ++y)
+      for (int x = std::min(box.x1, box.x2); x <= std::max(box.x1, box.x2); ++x)
+        DrawPoint(x, y, colour);
+  };
+  for (const Box& box : boxes) {
+    for (int colour : {0, 5, 10, 15}) {
+      PaintNoise(21);
+      by_points(box, colour);
+      const VgaPlanes expected = VideoPlanes();
+      PaintNoise(21);
+      FillRectangle(box.x1, box.y1, box.x2, box.y2, colour);
+      EXPECT_TRUE(VideoPlanes() == expected) << box.x1 << "," << box.y1 << " colour " << colour;
+    }
+    PaintNoise(22);
+    ScreenImage saved = SaveRectangle(box.x1, box.y1, box.x2, box.y2);
+    std::vector<uint8_t> expected;
+    for (int y = saved.y1; y <= saved.y2; ++y)
+      for (int x = saved.x1; x <= saved.x2; ++x)
+        expected.push_back(static_cast<uint8_t>(PointColour(x, y)));
+    EXPECT_EQ(saved.attributes, expected) << box.x1 << "," << box.y1;
+    // Put back over other pixels, also shifted partly off the screen.
+    for (int shift : {0, -13, 5}) {
+      ScreenImage moved = saved;
+      moved.x1 += shift;
+      moved.x2 += shift;
+      PaintNoise(23);
+      size_t i = 0;
+      for (int y = moved.y1; y <= moved.y2; ++y)
+        for (int x = moved.x1; x <= moved.x2; ++x) DrawPoint(x, y, moved.attributes[i++]);
+      const VgaPlanes restored_by_points = VideoPlanes();
+      PaintNoise(23);
+      RestoreRectangle(moved);
+      EXPECT_TRUE(VideoPlanes() == restored_by_points) << box.x1 << "," << box.y1 << " " << shift;
+    }
+  }
 }
 
 }  // namespace

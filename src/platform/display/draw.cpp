@@ -3,7 +3,10 @@
 #include "platform/draw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -36,6 +39,55 @@ void PutPixel(int x, int y, int colour) {
 
 void ClippedPixel(int x, int y, int colour) {
   if (OnScreen(x, y)) PutPixel(x, y, colour);
+}
+
+// The bits of a byte column of the row: those of pixels left..right (on screen, in one byte).
+uint8_t ColumnMask(int byte_index, int left, int right) {
+  int from = std::max(left - byte_index * 8, 0), to = std::min(right - byte_index * 8, 7);
+  return static_cast<uint8_t>((0xFF >> from) & (0xFF << (7 - to)));
+}
+
+// Pixels left..right of row y (on screen) in `colour`: whole bytes of each plane where the span
+// covers them, the masked bits of the bytes at its ends.
+void FillSpan(int y, int left, int right, int colour) {
+  VgaPlanes& planes = MutableVideoPlanes();
+  const int first = left / 8, last = right / 8;
+  for (int p = 0; p < 4; ++p) {
+    uint8_t* row = planes[static_cast<size_t>(p)].data() + y * kBytesPerRow;
+    const uint8_t value = (colour >> p) & 1 ? 0xFF : 0x00;
+    auto put = [&](int i) {
+      uint8_t mask = ColumnMask(i, left, right);
+      row[i] = static_cast<uint8_t>((row[i] & ~mask) | (value & mask));
+    };
+    put(first);
+    if (last > first + 1)
+      std::memset(row + first + 1, value, static_cast<size_t>(last - first - 1));
+    if (last > first) put(last);
+  }
+}
+
+// A plane byte spread over eight bytes, one a pixel, leftmost pixel in the lowest byte.
+constexpr std::array<uint64_t, 256> kSpreadBits = [] {
+  std::array<uint64_t, 256> spread{};
+  for (int b = 0; b < 256; ++b)
+    for (int i = 0; i < 8; ++i)
+      if ((b >> (7 - i)) & 1) spread[static_cast<size_t>(b)] |= uint64_t{1} << (8 * i);
+  return spread;
+}();
+
+// The eight attributes of a byte column of the planes, leftmost pixel in the lowest byte.
+uint64_t ColumnAttributes(const VgaPlanes& planes, size_t offset) {
+  uint64_t attributes = 0;
+  for (int p = 0; p < 4; ++p)
+    attributes |= kSpreadBits[planes[static_cast<size_t>(p)][offset]] << p;
+  return attributes;
+}
+
+// Bit p of eight attributes (leftmost in the lowest byte) as the plane byte, leftmost in bit 7:
+// the multiplication moves bit 0 of byte i to bit 63 - i, and nothing else lands in the top byte.
+uint8_t PlaneByte(uint64_t attributes, int p) {
+  uint64_t bits = (attributes >> p) & 0x0101010101010101ull;
+  return static_cast<uint8_t>((bits * 0x8040201008040201ull) >> 56);
 }
 
 void LineWithoutNotice(int x1, int y1, int x2, int y2, int colour, uint16_t pattern) {
@@ -112,8 +164,8 @@ void FillRectangle(int x1, int y1, int x2, int y2, int colour) {
             right = std::min(std::max(x1, x2), kScreenWidth - 1);
   const int top = std::max(std::min(y1, y2), 0),
             bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) PutPixel(x, y, colour);
+  if (left <= right)
+    for (int y = top; y <= bottom; ++y) FillSpan(y, left, right, colour);
   NoteDisplayChange();
 }
 
@@ -171,11 +223,17 @@ ScreenImage SaveRectangle(int x1, int y1, int x2, int y2) {
   image.y1 = std::max(std::min(y1, y2), 0);
   image.y2 = std::min(std::max(y1, y2), kScreenHeight - 1);
   if (image.x1 > image.x2 || image.y1 > image.y2) return ScreenImage{};
-  image.attributes.reserve(
-      static_cast<size_t>((image.x2 - image.x1 + 1) * (image.y2 - image.y1 + 1)));
-  for (int y = image.y1; y <= image.y2; ++y)
-    for (int x = image.x1; x <= image.x2; ++x)
-      image.attributes.push_back(static_cast<uint8_t>(PixelAttribute(x, y)));
+  const int width = image.x2 - image.x1 + 1;
+  image.attributes.resize(static_cast<size_t>(width * (image.y2 - image.y1 + 1)));
+  const VgaPlanes& planes = VideoPlanes();
+  uint8_t* out = image.attributes.data();
+  for (int y = image.y1; y <= image.y2; ++y) {
+    for (int b = image.x1 / 8; b <= image.x2 / 8; ++b) {
+      uint64_t attributes = ColumnAttributes(planes, static_cast<size_t>(y * kBytesPerRow + b));
+      int from = std::max(image.x1 - b * 8, 0), to = std::min(image.x2 - b * 8, 7);
+      for (int i = from; i <= to; ++i) *out++ = static_cast<uint8_t>(attributes >> (8 * i));
+    }
+  }
   return image;
 }
 
@@ -183,8 +241,24 @@ void RestoreRectangle(const ScreenImage& image) {
   const int width = image.x2 - image.x1 + 1, height = image.y2 - image.y1 + 1;
   if (width <= 0 || height <= 0 || image.attributes.size() != static_cast<size_t>(width * height))
     return;
-  size_t i = 0;
-  for (int y = image.y1; y <= image.y2; ++y)
-    for (int x = image.x1; x <= image.x2; ++x, ++i) ClippedPixel(x, y, image.attributes[i]);
+  // What lies off the screen is not drawn.
+  const int left = std::max(image.x1, 0), right = std::min(image.x2, kScreenWidth - 1);
+  const int top = std::max(image.y1, 0), bottom = std::min(image.y2, kScreenHeight - 1);
+  if (left > right || top > bottom) return;
+  VgaPlanes& planes = MutableVideoPlanes();
+  for (int y = top; y <= bottom; ++y) {
+    const uint8_t* row = image.attributes.data() + static_cast<size_t>((y - image.y1) * width);
+    for (int b = left / 8; b <= right / 8; ++b) {
+      const int from = std::max(left - b * 8, 0), to = std::min(right - b * 8, 7);
+      uint64_t attributes = 0;
+      for (int i = from; i <= to; ++i) attributes |= uint64_t{row[b * 8 + i - image.x1]} << (8 * i);
+      const uint8_t mask = ColumnMask(b, left, right);
+      const size_t offset = static_cast<size_t>(y * kBytesPerRow + b);
+      for (int p = 0; p < 4; ++p) {
+        uint8_t& byte = planes[static_cast<size_t>(p)][offset];
+        byte = static_cast<uint8_t>((byte & ~mask) | (PlaneByte(attributes, p) & mask));
+      }
+    }
+  }
   NoteDisplayChange();
 }
