@@ -16,7 +16,12 @@ bool EndsOnMarks(std::string_view mode) {
 }  // namespace
 
 void WriteErrorLibrary(std::string_view path) {
+  // The error library keeps the encoding of the library it comes from.
+  const int library = DosOpen(LibraryLocation.full_path, DosOpenMode::kInput);
+  const bool utf8 = DosIsUtf8(library);
+  DosClose(library);
   const int handle = DosOpen(path, DosOpenMode::kOutput);
+  if (utf8) DosWriteUtf8(handle);
   DosWriteLine(handle, GlobalQuestion);
   DosClose(handle);
   const bool by_wrong_answers = EndsOnMarks(Settings[setting::QuestionMode]);

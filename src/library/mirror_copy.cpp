@@ -8,6 +8,7 @@
 void MirrorCopy(std::string_view source_path, std::string_view target_path) {
   const int source = DosOpen(source_path, DosOpenMode::kInput);
   const int target = DosOpen(target_path, DosOpenMode::kOutput);
+  if (DosIsUtf8(source)) DosWriteUtf8(target);  // the copy keeps the library's encoding
   int counter = 0;
   int start_line = 0;
   std::string start_slot, question_slot, separator_slot, answer_slot, end_slot;

@@ -14,6 +14,7 @@ void ReadRecord(std::string_view full_path, int start_line, int end_line, Record
   int append_handle = 0;
   if (append_flag == 1) append_handle = DosOpen(append_path, DosOpenMode::kAppend);
   int handle = DosOpen(full_path, DosOpenMode::kInput);
+  if (append_flag == 1 && DosIsUtf8(handle)) DosWriteUtf8(append_handle);
   int line_number = 1, slot = 1;
   while (!DosEof(handle)) {
     std::string line = DosReadLine(handle);

@@ -73,6 +73,12 @@ std::string DosReadBytes(int handle, std::size_t count);
 // Writes bytes and CR LF.
 void DosWriteLine(int handle, std::string_view line);
 void DosWrite(int handle, std::string_view bytes);
+// Text in UTF-8: a file opened for input reads as UTF-8 when it begins with a byte order mark
+// (which no read returns) or is valid UTF-8 with at least one multi-byte sequence; its lines and
+// fields come as code page 437, a character the page lacks as "?". After DosWriteUtf8 an output
+// or append handle writes its code page 437 text as UTF-8 and ends lines with LF alone.
+bool DosIsUtf8(int handle);
+void DosWriteUtf8(int handle);
 
 // Runs "program file" through the command interpreter and returns when it has ended.
 void DosShell(std::string_view command_line);

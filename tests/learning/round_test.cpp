@@ -265,4 +265,24 @@ TEST_F(ErrorLibrary, AfterTheOrdersThatEndOnMarksHoldsTheRecordsEverAnsweredWron
   }
 }
 
+// The error library of a UTF-8 library is UTF-8 with LF, also where its global question is plain
+// ASCII, so that its own umlauts read right again.
+TEST_F(ErrorLibrary, OfAUtf8LibraryIsUtf8AndValidates) {
+  const std::string path = WriteLibrary("Tiere\n(\nBär\n#\nbear\n)\n(\nHund\n#\ndog\n)\n");
+  LibraryLocation.full_path = path;
+  ValidateLibrary(path);
+  ASSERT_EQ(LibraryStatus, kLibraryValid);
+  Settings[setting::QuestionMode] = "1";
+  ResetRound();
+  QuestionPosition = 1;
+  for (int right : {0, 1}) NextPosition(right, "1");
+  ASSERT_EQ(RoundState, 1);
+
+  WriteErrorLibrary(DosPath("FEHLER.BIB"));
+  EXPECT_EQ(ReadFile(dir.File("FEHLER.BIB")), "Tiere\n(\nBär\n#\nbear\n)\n");
+  ValidateLibrary(DosPath("FEHLER.BIB"));
+  EXPECT_EQ(LibraryStatus, kLibraryValid);
+  EXPECT_EQ(RecordCount, 1);
+}
+
 }  // namespace

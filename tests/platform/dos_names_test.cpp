@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -127,8 +128,9 @@ TEST(DosNames, HostNamesInCodePage437ShowAsTheirDosNames) {
     std::string host = tree.Host(std::string("Kurse/Unter/") + c.host);
     EXPECT_EQ(DosToHostPath(std::string("D:\\KURSE\\UNTER\\").append(c.dos)), host) << c.host;
     EXPECT_EQ(DosToHostPath(std::string("D:\\KURSE\\UNTER\\").append(c.written)), host) << c.host;
-    int handle = DosOpen(std::string("D:\\KURSE\\UNTER\\").append(c.written), DosOpenMode::kInput);
-    EXPECT_EQ(DosReadLine(handle), c.host);
+    // The file holds its own host name: the bytes show which file opened.
+    int handle = DosOpen(std::string("D:\\KURSE\\UNTER\\").append(c.written), DosOpenMode::kBinary);
+    EXPECT_EQ(DosReadBytes(handle, std::strlen(c.host)), c.host);
     DosClose(handle);
   }
   EXPECT_EQ(FindNames("D:\\KURSE\\UNTER\\ü*.*"_cp.data(), 0),

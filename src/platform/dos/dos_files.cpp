@@ -34,6 +34,7 @@ struct OpenFile {
   std::unique_ptr<char[]> input;
   std::size_t input_bytes = 0, input_pos = 0, input_end = 0;
   bool at_end = false;  // the host file's end, or Ctrl-Z in a text file
+  bool utf8 = false;    // a text file read as UTF-8, or lines written in UTF-8 with LF
   std::string output;
   // Output: the hidden file written, the name it takes at close, and whether a write failed
   // (then it never takes the name).
@@ -315,6 +316,12 @@ int DosOpen(std::string_view dos_path, DosOpenMode mode) {
       error = dos_error::kBadFileName;
   }
   if (error == 0) file->fd = OpenHostFile(place, *file, error);
+  if (file->fd >= 0 && mode == DosOpenMode::kInput) {
+    const DosTextEncoding encoding =
+        DosDetectEncoding(file->fd, file->input.get(), file->input_bytes);
+    file->utf8 = encoding != DosTextEncoding::kCp437;
+    if (encoding == DosTextEncoding::kUtf8Bom) (void)lseek(file->fd, 3, SEEK_SET);
+  }
   if (file->fd >= 0 && !place.exists) DosListingChanged(place.host_dir);
   if (error != 0) {
     DosRaise(error, dos_path);
@@ -349,7 +356,7 @@ std::string DosReadLine(int handle) {
   if (file == nullptr) return line;
   TakeUntil(*file, kLineEnd, line);
   SkipLineEnd(*file);
-  return line;
+  return file->utf8 ? DosUtf8ToCp437(line) : line;
 }
 
 std::string DosReadField(int handle) {
@@ -365,14 +372,14 @@ std::string DosReadField(int handle) {
       ++file->input_pos;
     else
       SkipLineEnd(*file);
-    return field;
+    return file->utf8 ? DosUtf8ToCp437(field) : field;
   }
   if (TakeUntil(*file, kFieldEnd, field) == ',')
     ++file->input_pos;
   else
     SkipLineEnd(*file);
   while (!field.empty() && field.back() == ' ') field.pop_back();
-  return field;
+  return file->utf8 ? DosUtf8ToCp437(field) : field;
 }
 
 std::string DosReadBytes(int handle, std::size_t count) {
@@ -404,8 +411,13 @@ void Write(int handle, std::string_view bytes, std::string_view end) {
     return;
   }
   std::string& out = file->printer_command.empty() ? file->output : file->printer_job;
-  out.append(bytes);
-  out.append(end);
+  if (file->utf8) {
+    out.append(DosCp437ToUtf8(bytes));
+    out.append(end == "\r\n" ? "\n" : end);
+  } else {
+    out.append(bytes);
+    out.append(end);
+  }
   if (file->printer_command.empty() && file->output.size() >= kBufferBytes) {
     if (int error = FlushOutput(*file)) DosRaise(error, file->dos_path);
   }
@@ -419,6 +431,16 @@ void DosWrite(int handle, std::string_view bytes) {
 
 void DosWriteLine(int handle, std::string_view line) {
   Write(handle, line, "\r\n");
+}
+
+bool DosIsUtf8(int handle) {
+  const OpenFile* file = FileOf(handle);
+  return file != nullptr && file->utf8;
+}
+
+void DosWriteUtf8(int handle) {
+  OpenFile* file = FileOf(handle);
+  if (file != nullptr && !IsReadMode(file->mode)) file->utf8 = true;
 }
 
 void DosAbandonFiles() {

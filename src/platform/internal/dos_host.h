@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -103,3 +104,12 @@ int DosPrinterPrint(const std::vector<std::string>& command, const std::string& 
 // Returns its exit status, or -1 when it could not be started or was killed by a signal.
 int DosRunHostProgram(const std::vector<std::string>& argv, bool search_path,
                       const std::string* input, bool quiet_output);
+
+// Text file encodings (dos_encoding.cpp): what a file open for reading holds, found from its bytes
+// read with pread through `buffer` (the position of `fd` stays); the conversions of a line.
+enum class DosTextEncoding { kCp437, kUtf8, kUtf8Bom };
+DosTextEncoding DosDetectEncoding(int fd, char* buffer, std::size_t buffer_bytes);
+// UTF-8 to code page 437; a character the page lacks, or a malformed sequence, becomes "?".
+std::string DosUtf8ToCp437(std::string_view utf8);
+// Code page 437 to UTF-8; NUL, tab, CR and LF stay, other control bytes become the page's symbols.
+std::string DosCp437ToUtf8(std::string_view cp437);

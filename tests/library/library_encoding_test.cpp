@@ -1,0 +1,95 @@
+// Libraries in UTF-8 beside code page 437: the same library in both encodings (and in UTF-8 with a
+// byte order mark) validates alike, gives the same record index, global question and record lines
+// and judges a typed answer alike; the mirrored copy of a UTF-8 library is UTF-8 with LF.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "learning/learning.h"
+#include "library/library_fixture.h"
+#include "platform/cp437.h"
+
+namespace {
+
+using LibraryEncoding = LibraryTest;
+
+// The one library: umlauts, ß, and the euro sign, which code page 437 lacks.
+const std::vector<std::string> kUtf8Lines = {"Wörter für Übungen, 5 €",
+                                             "(",
+                                             "Häuser",
+                                             "#",
+                                             "houses",
+                                             ")",
+                                             "(",
+                                             "Straße",
+                                             "#",
+                                             "street",
+                                             "Bär",
+                                             ")"};
+
+std::string Utf8Lf() {
+  std::string text;
+  for (const std::string& line : kUtf8Lines) text += line + "\n";
+  return text;
+}
+
+std::string Cp437CrLf() {
+  std::vector<std::string> lines;
+  for (const std::string& line : kUtf8Lines) lines.push_back(Utf8ToCp437(line));
+  lines[0] = "Wörter für Übungen, 5 ?"_cp;  // as the UTF-8 file reads
+  return CrLfLines(lines);
+}
+
+struct Loaded {
+  int status = 0, count = 0;
+  std::string global_question;
+  std::vector<std::string> index, second_record;
+};
+
+Loaded Load(const std::string& path) {
+  ValidateLibrary(path);
+  Loaded loaded{LibraryStatus, RecordCount, GlobalQuestion, RecordIndex, {}};
+  ReadRecord(path, RecordStartLine(RecordIndex[2]), RecordEndLine(RecordIndex[2]), RecordBuffer, 0,
+             "");
+  loaded.second_record.assign(RecordBuffer.begin() + 1, RecordBuffer.begin() + 7);
+  return loaded;
+}
+
+TEST_F(LibraryEncoding, BothEncodingsLoadAlike) {
+  const Loaded cp437 = Load(WriteLibrary(Cp437CrLf()));
+  ASSERT_EQ(cp437.status, kLibraryValid);
+  EXPECT_EQ(cp437.count, 2);
+  EXPECT_EQ(cp437.global_question, "Wörter für Übungen, 5 ?"_cp) << "the euro sign is one ?";
+  EXPECT_EQ(cp437.second_record, (std::vector<std::string>{"(", "Straße"_cp.data(), "#", "street",
+                                                           "Bär"_cp.data(), ")"}));
+  for (const std::string& utf8 : {Utf8Lf(), "\xEF\xBB\xBF" + Utf8Lf()}) {
+    const Loaded loaded = Load(WriteLibrary(utf8));
+    EXPECT_EQ(loaded.status, cp437.status);
+    EXPECT_EQ(loaded.count, cp437.count);
+    EXPECT_EQ(loaded.global_question, cp437.global_question) << "no byte order mark in it";
+    EXPECT_EQ(loaded.index, cp437.index);
+    EXPECT_EQ(loaded.second_record, cp437.second_record);
+  }
+}
+
+TEST_F(LibraryEncoding, ATypedUmlautIsRightAgainstAUtf8Answer) {
+  const std::string path = WriteLibrary(Utf8Lf());
+  ValidateLibrary(path);
+  ReadRecord(path, RecordStartLine(RecordIndex[2]), RecordEndLine(RecordIndex[2]), RecordBuffer, 0,
+             "");
+  int separator_slot = 0, end_slot = 0;
+  FindRecordMarkers(RecordBuffer, separator_slot, end_slot);
+  EXPECT_EQ(CheckAnswer("Bär"_cp, RecordBuffer, separator_slot, end_slot, "EIN"), 1);
+  EXPECT_EQ(CheckAnswer("Bar", RecordBuffer, separator_slot, end_slot, "EIN"), 0);
+}
+
+TEST_F(LibraryEncoding, TheMirrorOfAUtf8LibraryIsUtf8WithLf) {
+  WriteLibrary("Wörter\n(\nHaus\n#\nhäuslich\n)\n");
+  MirrorCopy(DosPath("LIB.BIB"), DosPath("GESP.BIB"));
+  EXPECT_EQ(ReadFile(dir.File("GESP.BIB")), "Wörter\n(\nhäuslich\n#\nHaus\n)\n");
+  ValidateLibrary(DosPath("GESP.BIB"));
+  EXPECT_EQ(LibraryStatus, kLibraryValid);
+}
+
+}  // namespace
