@@ -52,9 +52,16 @@ struct Installation {
   }
   ~Installation() { SetWritable(root.path, true); }
 
-  RunResult Run(const std::string& script) const {
-    return RunHeadless(script, {"HOME=" + home.path, "XDG_DATA_HOME=", "VISUAL=", "EDITOR=sh"},
-                       home.path, root.File("usr/bin/lernox"));
+  // Runs the lernox command with `arguments` (words for sh) for the user whose home is `user_home`
+  // (default: this installation's own).
+  RunResult Run(const std::string& script, const std::string& arguments = "",
+                std::string user_home = "") const {
+    if (user_home.empty()) user_home = home.path;
+    const std::string command = shots.File("command.sh");
+    WriteFile(command, "#!/bin/sh\nexec '" + root.File("usr/bin/lernox") + "' " + arguments + "\n");
+    fs::permissions(command, fs::perms::owner_exec, fs::perm_options::add);
+    return RunHeadless(script, {"HOME=" + user_home, "XDG_DATA_HOME=", "VISUAL=", "EDITOR=sh"},
+                       user_home, command);
   }
 };
 
@@ -108,6 +115,28 @@ TEST(Installation, LernoxCommandRunsFromAReadOnlyTreeInTheUsersDirectory) {
   EXPECT_EQ(ReadFile(user + "/LERNOX.SET"), settings_text);
   EXPECT_EQ(LogLines(ReadFile(user + "/LERNOX.LOG")).size(), 12u);
   EXPECT_EQ(Snapshot(installed.root.path), before);
+}
+
+// The command starts in the directory it is given; a second installation moves only the links.
+TEST(Installation, StartsInTheGivenDirectoryAndOnlyTheLinksFollowANewInstallation) {
+  Installation first;
+  TempDir work;
+  WriteFile(work.File("EIGENE.BIB"), "Eigene\r\n(\r\nq\r\n#\r\na\r\n)\r\n");
+  const std::string script = std::string(kLoad) + ClickRow(3) + kOk + "wait 2\nshot " +
+                             first.shots.File("loaded.pgm") + "\n" + kLeave + "key Enter\n";
+  EXPECT_EQ(first.Run(script, "'" + work.path + "'").exit_status, 0);
+  EXPECT_EQ(PanelLine(ReadPgm(first.shots.File("loaded.pgm")), 3), "Datei   :EIGENE.BIB");
+  EXPECT_EQ(first.Run("", "'" + work.path + "/fehlt'").exit_status, 1) << "no such directory";
+
+  const std::string user = first.user_dir;
+  WriteFile(user + "/LERNOX.SET", ReadFile(user + "/LERNOX.SET") + "geaendert\r\n");
+  const std::string settings = ReadFile(user + "/LERNOX.SET");
+  Installation second;
+  EXPECT_EQ(second.Run(std::string(kLeave) + "key Enter\n", "", first.home.path).exit_status, 0);
+  const std::string share = second.root.File("usr/share/lernox");
+  for (const char* name : {"LERNOX.EXE", "lernox.fnt", "lernox.hil", "HANDBUCH.TXT"})
+    EXPECT_EQ(fs::read_symlink(user + "/" + name), share + "/" + name) << name;
+  EXPECT_EQ(ReadFile(user + "/LERNOX.SET"), settings);
 }
 
 }  // namespace
