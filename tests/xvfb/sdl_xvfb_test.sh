@@ -12,7 +12,7 @@
 # X server goes away (status 1 and a message on stderr).
 # "seconds": a loop that waits for input and reads the time of day sees each second arrive, one at a
 # time and on time, over ten seconds.
-# Usage: sdl_xvfb_test.sh window PROBE X_HELPER | fullscreen PROBE | audio PROBE
+# Usage: sdl_xvfb_test.sh window PROBE X_HELPER | fullscreen PROBE X_HELPER | audio PROBE
 #        | loss PROGRAM STAGED_INSTALLATION | seconds PROBE
 set -u
 mode=$1
@@ -151,6 +151,19 @@ expect_window_equals() {
   done
 }
 
+# Waits (up to 5 s) until the server shows the pointer's cursor at X,Y, SIZE pixels square with
+# its hot spot at the tip, the tip black and the inside white. Arguments: x, y, size, name.
+expect_cursor() {
+  tries=0
+  while :; do
+    cursor=$("$x_helper" cursor)
+    [ "$cursor" = "$1 $2 $3 $3 0 0 ff000000 ffffffff" ] && return 0
+    tries=$((tries + 1))
+    [ $tries -gt 50 ] && fail "$4: the cursor is \"$cursor\", not the pointer at $1,$2 of size $3"
+    sleep 0.1
+  done
+}
+
 # Waits until the probe has drawn its picture (and so has caught the signals).
 wait_for_picture() {
   tries=0
@@ -190,9 +203,16 @@ EOF
   xdotool mousemove --sync $((window_x + 100)) $((window_y + 100)) click 1
   xdotool type --delay 30 'Aä1'
   expect_window_equals "$work/graphics.png" 640x480+0+0 100 100 graphics
-  # The pointer: its tip black, white inside, drawn over the picture.
-  [ "$(pixel_at "$work/window.rgb" 100 100)" = "0,0,0" ] || fail "no pointer tip at 100,100"
-  [ "$(pixel_at "$work/window.rgb" 101 103)" = "255,255,255" ] || fail "pointer not white inside"
+  # The pointer is the window system's cursor, tip black at the hot spot, white inside; the
+  # picture holds no pointer, and moving it changes no frame while the cursor follows.
+  expect_cursor $((window_x + 100)) $((window_y + 100)) 16 pointer
+  cp "$work/window.rgb" "$work/before_motion.rgb"
+  xdotool mousemove --sync $((window_x + 300)) $((window_y + 200))
+  expect_cursor $((window_x + 300)) $((window_y + 200)) 16 "moved pointer"
+  sleep 0.2
+  xwd -id "$window" -silent >"$work/window.xwd"
+  raw_rgb "$work/window.xwd" "$work/window.rgb" 640x480+0+0
+  cmp -s "$work/before_motion.rgb" "$work/window.rgb" || fail "moving the pointer changed the frame"
 
   xdotool key F1
   expect_window_equals "$work/text.png" 640x400+0+40 640 0 text
@@ -243,26 +263,18 @@ fullscreen_test() {
   start_window_manager
   start_probe
   xdotool windowactivate --sync "$window"
-  # The pointer goes to the same picture position (600,440) in both states, so both screenshots
-  # show it in the same place.
+  # The pointer is the window system's cursor, drawn at the picture's scale.
   xdotool mousemove --sync $((window_x + 600)) $((window_y + 440))
-  tries=0
-  while :; do
-    xwd -id "$window" -silent >"$work/window.xwd"
-    raw_rgb "$work/window.xwd" "$work/window.rgb"
-    [ "$(pixel_at "$work/window.rgb" 5 5),$(pixel_at "$work/window.rgb" 600 440)" = \
-      "24,49,162,0,0,0" ] && break
-    tries=$((tries + 1))
-    [ $tries -gt 50 ] && fail "the probe's picture with the pointer at 600,440 did not appear"
-    sleep 0.1
-  done
+  wait_for_picture
   cp "$work/window.rgb" "$work/windowed.rgb"
+  expect_cursor $((window_x + 600)) $((window_y + 440)) 16 "windowed pointer"
 
   xdotool key alt+Return
   expect_window_size 1600x1000 "Alt+Enter"
   [ "$window_x,$window_y" = "0,0" ] || fail "fullscreen window at $window_x,$window_y, not 0,0"
   xdotool mousemove --sync $((160 + 2 * 600)) $((20 + 2 * 440))
   expect_scaled_window_equals "$work/windowed.rgb" 1280x960+160+20 2 fullscreen
+  expect_cursor $((160 + 2 * 600)) $((20 + 2 * 440)) 32 "fullscreen pointer"
   raw_rgb "$work/window.xwd" "$work/full.rgb"
   # The picture's white frame is two pixels wide at its corner, inside it the blue; around it black.
   [ "$(pixel_at "$work/full.rgb" 161 21 1600)" = "255,255,255" ] ||
@@ -278,6 +290,7 @@ fullscreen_test() {
   expect_window_size 640x480 "Alt+Enter again"
   xdotool mousemove --sync $((window_x + 600)) $((window_y + 440))
   expect_scaled_window_equals "$work/windowed.rgb" 640x480+0+0 1 windowed
+  expect_cursor $((window_x + 600)) $((window_y + 440)) 16 "pointer windowed again"
   xdotool key Escape
   expect_exit "Esc"
   echo "PASS: Alt+Enter fills the screen with the picture scaled by 2 on black, then gives 640x480"

@@ -2,7 +2,10 @@
 // window to close as a window manager's close button does (WM_DELETE_WINDOW); Xvfb runs no window
 // manager. "bind KEYSYM...": puts each keysym on a spare key for good, so that xdotool types it
 // with that key instead of binding one for a moment, which a slow client sees too late.
+// "cursor": prints the cursor the server shows: "X Y WIDTH HEIGHT XHOT YHOT", then the ARGB of its
+// pixels at the hot spot and at one sixteenth of its width and three sixteenths of its height.
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,17 +51,32 @@ int Bind(Display* display, int count, char** names) {
   return 0;
 }
 
+int ShowCursor(Display* display) {
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (image == nullptr) return 1;
+  auto pixel = [&](int x, int y) {
+    return static_cast<unsigned long>(image->pixels[y * image->width + x]) & 0xFFFFFFFFul;
+  };
+  std::printf("%d %d %d %d %d %d %08lx %08lx\n", image->x, image->y, image->width, image->height,
+              image->xhot, image->yhot, pixel(image->xhot, image->yhot),
+              pixel(image->width / 16, image->height * 3 / 16));
+  XFree(image);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  Display* display = argc >= 3 ? XOpenDisplay(nullptr) : nullptr;
+  Display* display = argc >= 2 ? XOpenDisplay(nullptr) : nullptr;
   if (display == nullptr) {
-    std::fputs("usage: x_helper close WINDOW_ID | bind KEYSYM... (with DISPLAY set)\n", stderr);
+    std::fputs("usage: x_helper close WINDOW_ID | bind KEYSYM... | cursor (with DISPLAY set)\n",
+               stderr);
     return 2;
   }
   int status = 2;
   if (std::strcmp(argv[1], "close") == 0) status = Close(display, argv[2]);
   if (std::strcmp(argv[1], "bind") == 0) status = Bind(display, argc - 2, argv + 2);
+  if (std::strcmp(argv[1], "cursor") == 0) status = ShowCursor(display);
   XCloseDisplay(display);
   return status;
 }

@@ -49,6 +49,12 @@ struct Window {
   double frame_interval_ms = 1000.0 / kDefaultRefreshHz;
   double next_frame_ms = 0;
   bool fullscreen = false;
+  // The pointer as a cursor of the window system, drawn at the picture's scale, so that moving
+  // it changes no frame; where the window system refuses, it is drawn into the frame instead.
+  SDL_Cursor* cursor = nullptr;
+  int cursor_scale = 0;
+  bool cursor_shown = false;
+  bool pointer_in_frame = false;
   bool destroyed = false;  // destroyed from outside: nothing is drawn into it any more
 
   bool shown_valid = false;  // a frame has gone out and the window still shows it
@@ -116,7 +122,8 @@ ShownState DisplayState() {
   ShownState state;
   state.generation = DisplayGeneration();
   state.mode = CurrentScreenMode();
-  state.pointer = state.mode == ScreenMode::kGraphics && MousePointerVisible();
+  state.pointer =
+      g_window.pointer_in_frame && state.mode == ScreenMode::kGraphics && MousePointerVisible();
   if (state.pointer) {
     state.pointer_x = HostMouseX();
     state.pointer_y = HostMouseY();
@@ -179,8 +186,34 @@ bool FrameWanted() {
   return !g_window.shown_valid || !(DisplayState() == g_window.shown);
 }
 
+// Shows the pointer's cursor while the program shows the pointer, at the picture's scale.
+void UpdateCursor() {
+  if (g_window.pointer_in_frame) return;
+  bool wanted = CurrentScreenMode() == ScreenMode::kGraphics && MousePointerVisible();
+  if (wanted) {
+    int scale = std::max(1, CurrentPlacement().window_rect.w / kScreenWidth);
+    if (scale != g_window.cursor_scale) {
+      SDL_Cursor* cursor = SdlCreatePointerCursor(scale);
+      if (cursor == nullptr) {
+        g_window.pointer_in_frame = true;
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+      }
+      SDL_SetCursor(cursor);
+      if (g_window.cursor != nullptr) SDL_FreeCursor(g_window.cursor);
+      g_window.cursor = cursor;
+      g_window.cursor_scale = scale;
+    }
+  }
+  if (wanted != g_window.cursor_shown) {
+    SDL_ShowCursor(wanted ? SDL_ENABLE : SDL_DISABLE);
+    g_window.cursor_shown = wanted;
+  }
+}
+
 // Presents when the display changed and a display refresh has passed since the last frame.
 void PresentIfDue() {
+  UpdateCursor();
   if (!FrameWanted()) return;
   double now_ms = static_cast<double>(NowMs());
   if (now_ms < g_window.next_frame_ms) return;
@@ -333,6 +366,7 @@ void SdlShutdown() {
   // destroyed again: SDL_Quit would try, and its error would end the process after SDL has put
   // back the handler that forgives it. The process ends right after this.
   if (SdlConnectionLost() || g_window.destroyed) return;
+  if (g_window.cursor != nullptr) SDL_FreeCursor(g_window.cursor);
   if (g_window.texture != nullptr) SDL_DestroyTexture(g_window.texture);
   if (g_window.renderer != nullptr) SDL_DestroyRenderer(g_window.renderer);
   if (g_window.window != nullptr) SDL_DestroyWindow(g_window.window);

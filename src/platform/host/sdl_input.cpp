@@ -186,6 +186,25 @@ bool SdlDeliverInput(const SDL_Event& event, const PicturePlacement& placement) 
   }
 }
 
+SDL_Cursor* SdlCreatePointerCursor(int scale) {
+  const int size = 16 * scale;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return nullptr;
+  for (int y = 0; y < size; ++y) {
+    auto* row =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+    std::string_view line = kArrow[static_cast<size_t>(y / scale)];
+    for (int x = 0; x < size; ++x) {
+      char cell = line[static_cast<size_t>(x / scale)];
+      row[x] = cell == ' ' ? 0x00000000u : cell == 'W' ? 0xFFFFFFFFu : 0xFF000000u;
+    }
+  }
+  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, 0, 0);
+  SDL_FreeSurface(surface);
+  return cursor;
+}
+
 void SdlDrawPointer(uint32_t* frame, int frame_width, int frame_height, int x, int y) {
   for (int row = 0; row < 16; ++row) {
     int frame_y = y + row;

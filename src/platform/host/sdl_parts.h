@@ -20,6 +20,9 @@ bool SdlDeliverInput(const SDL_Event& event, const PicturePlacement& placement);
 
 // Draws the mouse pointer (hot spot at its tip) into a 0x00RRGGBB frame, clipped to the frame.
 void SdlDrawPointer(uint32_t* frame, int frame_width, int frame_height, int x, int y);
+// The mouse pointer as a cursor of the window system, each pixel `scale` pixels wide and high
+// (hot spot at its tip); null where the window system has no such cursors.
+SDL_Cursor* SdlCreatePointerCursor(int scale);
 
 // Queues a tone (freq_hz > 0) or a silence of the speaker; now_ms is the back end's clock. Opens
 // the audio device on first use; without one the speaker stays silent.
