@@ -142,14 +142,14 @@ struct Redraw {
 
 class CommandRedraw : public testing::TestWithParam<Redraw> {};
 
-// STATISTIK and LETZTES cover the question; after them it comes back only when it is shown for
-// ever. The click closes the covering screen (and does nothing where nothing covers).
+// STATISTIK, HILFE, EINSEHEN and LETZTES cover the question; after them it comes back only when
+// it is shown for ever. The click on the viewer's leave button closes every covering screen.
 TEST_P(CommandRedraw, BringsTheQuestionBackOnlyWhenItIsShownForEver) {
   LearnRun run;
   run.library = Library("Global", {{{"Frage", "zwei"}, {"x"}}, {{"Q2"}, {"y"}}});
   run.settings[8] = GetParam().question_time;
   std::string script = std::string(GetParam().question_time == "DAUER" ? "" : "wait 1.5\n") +
-                       "type ab\n" + GetParam().command + "wait 0.2\n" + kNowhere +
+                       "type ab\n" + GetParam().command + "wait 0.2\nclick 150 462\n" +
                        run.Shot("after.pgm");
   EXPECT_EQ(run.Start(script).exit_status, 3);
   Pgm after = run.Screen("after.pgm");
@@ -165,15 +165,18 @@ TEST_P(CommandRedraw, BringsTheQuestionBackOnlyWhenItIsShownForEver) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandRedraw,
-                         testing::Values(Redraw{"StatistikShownForEver", kStatistics, "DAUER",
-                                                true},
-                                         Redraw{"StatistikTimed", kStatistics, "1", false},
-                                         Redraw{"LetztesShownForEver", kLast, "DAUER", true},
-                                         Redraw{"LetztesTimed", kLast, "1", false}),
-                         [](const testing::TestParamInfo<Redraw>& param_info) {
-                           return std::string(param_info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandRedraw,
+    testing::Values(Redraw{"StatistikShownForEver", kStatistics, "DAUER", true},
+                    Redraw{"StatistikTimed", kStatistics, "1", false},
+                    Redraw{"HilfeShownForEver", kHelp, "DAUER", true},
+                    Redraw{"HilfeTimed", kHelp, "1", false},
+                    Redraw{"EinsehenShownForEver", "click 400 75\n", "DAUER", true},
+                    Redraw{"LetztesShownForEver", kLast, "DAUER", true},
+                    Redraw{"LetztesTimed", kLast, "1", false}),
+    [](const testing::TestParamInfo<Redraw>& param_info) {
+      return std::string(param_info.param.name);
+    });
 
 TEST(LearningScreen, LastQuestionIsEmptyBeforeTheFirstAnswerThenShowsTheLastOne) {
   LearnRun run;
@@ -195,6 +198,17 @@ TEST(LearningScreen, LastQuestionIsEmptyBeforeTheFirstAnswerThenShowsTheLastOne)
   EXPECT_EQ(ReadFontText(after, 8, 180, 8, 12, 0), "Zeile zwei");
   EXPECT_TRUE(Filled(after, 9, 196, 631, 377, 7)) << "nothing past the question lines";
   EXPECT_EQ(ReadFontText(after, 8, 405, 9, 10, 0), "richtig") << "the first answer line";
+}
+
+TEST(LearningScreen, RightClickOnSetupOpensTheSpeechPage) {
+  LearnRun run;
+  run.library = Library("G", {{{"Frage"}, {"x"}}});
+  std::string script = run.Shot("before.pgm") + "click 120 75 right\n" + run.Shot("page.pgm") +
+                       "click 500 308\n" + run.Shot("after.pgm");
+  EXPECT_EQ(run.Start(script).exit_status, 3);
+  EXPECT_EQ(ReadRomText(run.Screen("page.pgm"), 84, 165, 8, 28, 14),
+            "Text-To-Speech (SBTALKER)  :");
+  EXPECT_EQ(run.Screen("after.pgm").pixels, run.Screen("before.pgm").pixels);
 }
 
 TEST(LearningScreen, ClicksBetweenCommandsAndBesideTheBarDoNothing) {
