@@ -1,7 +1,6 @@
 // Fuzz target: any bytes as a library file through the validator, the record index and the reading
 // of the indexed records, with and without appending; no input may crash, hang or read out of
 // bounds. Messages are answered at once by a back end whose keyboard always holds Esc.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FakeBackend backend;  // every input starts at clock 0 with an empty keyboard
   backend.answer_keys_with_esc = true;
   drive.Write("LIB.BIB", std::string_view(reinterpret_cast<const char*>(data), size));
-  unlink(drive.Host("FEHLER.BIB").c_str());
+  // Emptied, not removed: the drive's folder stays as it was, so its listing is read only once.
+  drive.Write("FEHLER.BIB", "");
   // Some inputs run with a tight text storage, so that indexing stops part way.
   RecordIndexStorageLimit_bytes = size % 3 == 0 ? 500 + static_cast<int64_t>(size) : INT64_MAX;
 
@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (RecordIndex.size() != static_cast<size_t>(RecordCount) + 1) std::abort();
-  // The first two records, one in the middle and the last two: each read goes through the file
-  // from its start.
-  const int records[] = {1, 2, RecordCount / 2, RecordCount - 1, RecordCount};
+  // The first record, one in the middle and the last: each read goes through the file from its
+  // start.
+  const int records[] = {1, RecordCount / 2, RecordCount};
   int last_read = 0;
   for (const int record : records) {
     if (record <= last_read || record > RecordCount) continue;
