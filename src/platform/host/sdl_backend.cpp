@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,17 @@ struct ShownState {
   bool pointer = false;
   int pointer_x = 0, pointer_y = 0;
   bool operator==(const ShownState&) const = default;
+};
+
+constexpr size_t kPlaneBytesShown = static_cast<size_t>(kBytesPerRow) * kScreenHeight;
+
+// Rows of the picture, first to last; none when first > last.
+struct RowRange {
+  int first = kScreenHeight, last = -1;
+  void Add(int from, int to) {
+    first = std::min(first, from);
+    last = std::max(last, to);
+  }
 };
 
 struct MouseState {
@@ -74,6 +86,10 @@ struct Window {
   std::vector<uint32_t> frame = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
   std::vector<uint32_t> presented = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
   bool picture_valid = false;
+  std::array<uint32_t, 16> colours{};  // the palette of the picture
+  // The planes as the picture shows them, plane after plane.
+  std::vector<uint8_t> converted = std::vector<uint8_t>(4 * kPlaneBytesShown);
+  RowRange unshown_rows;  // rows of the picture that changed since the last frame
   uint64_t picture_generation = 0;
   ScreenMode picture_mode = ScreenMode::kText;
   int presented_height = 0;
@@ -131,44 +147,63 @@ ShownState DisplayState() {
   return state;
 }
 
-void ConvertPicture(ScreenMode mode) {
-  int pixels = kScreenWidth * PictureHeight(mode);
-  if (mode == ScreenMode::kText)
+// A plane byte spread over eight bytes, one a pixel, leftmost pixel in the lowest byte.
+constexpr std::array<uint64_t, 256> kSpreadBits = [] {
+  std::array<uint64_t, 256> spread{};
+  for (int b = 0; b < 256; ++b)
+    for (int i = 0; i < 8; ++i)
+      if ((b >> (7 - i)) & 1) spread[static_cast<size_t>(b)] |= uint64_t{1} << (8 * i);
+  return spread;
+}();
+
+// Converts what changed into the picture: rows of the graphics screen whose planes differ from
+// the last conversion (all of them after a palette or mode change), or the whole text screen.
+// Returns the rows that changed.
+RowRange ConvertPicture(ScreenMode mode) {
+  std::array<uint32_t, 16> colours;
+  for (int attribute = 0; attribute < 16; ++attribute)
+    colours[static_cast<size_t>(attribute)] = PaletteRgb(attribute);
+  const bool all =
+      !g_window.picture_valid || g_window.picture_mode != mode || colours != g_window.colours;
+  g_window.colours = colours;
+  RowRange changed;
+  if (mode == ScreenMode::kText) {
     RenderTextAttributes(g_window.attributes.data());
-  else
-    RenderAttributes(g_window.attributes.data());
-  uint32_t colours[16];
-  for (int attribute = 0; attribute < 16; ++attribute) colours[attribute] = PaletteRgb(attribute);
-  const uint8_t* in = g_window.attributes.data();
-  uint32_t* out = g_window.picture.data();
-  for (int i = 0; i < pixels; ++i) out[i] = colours[in[i] & 15];
+    const uint8_t* in = g_window.attributes.data();
+    uint32_t* out = g_window.picture.data();
+    for (int i = 0; i < kScreenWidth * kTextHeight; ++i) out[i] = colours[in[i] & 15];
+    changed.Add(0, kTextHeight - 1);
+    return changed;
+  }
+  const VgaPlanes& planes = VideoPlanes();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const size_t offset = static_cast<size_t>(y * kBytesPerRow);
+    bool same = !all;
+    for (size_t p = 0; p < 4 && same; ++p)
+      same =
+          std::memcmp(planes[p].data() + offset,
+                      g_window.converted.data() + p * kPlaneBytesShown + offset, kBytesPerRow) == 0;
+    if (same) continue;
+    for (size_t p = 0; p < 4; ++p)
+      std::memcpy(g_window.converted.data() + p * kPlaneBytesShown + offset,
+                  planes[p].data() + offset, kBytesPerRow);
+    uint32_t* out = g_window.picture.data() + y * kScreenWidth;
+    for (size_t b = 0; b < kBytesPerRow; ++b) {
+      uint64_t attributes = 0;
+      for (size_t p = 0; p < 4; ++p) attributes |= kSpreadBits[planes[p][offset + b]] << p;
+      for (int i = 0; i < 8; ++i) *out++ = colours[(attributes >> (8 * i)) & 15];
+    }
+    changed.Add(y, y);
+  }
+  return changed;
 }
 
-// Builds the frame and puts it on the window, unless it is the picture already shown.
-void Present() {
-  ShownState state = DisplayState();
-  int height = PictureHeight(state.mode);
-  size_t pixels = static_cast<size_t>(kScreenWidth) * static_cast<size_t>(height);
-  if (!g_window.picture_valid || g_window.picture_generation != state.generation ||
-      g_window.picture_mode != state.mode) {
-    ConvertPicture(state.mode);
-    g_window.picture_valid = true;
-    g_window.picture_generation = state.generation;
-    g_window.picture_mode = state.mode;
-  }
-  std::copy_n(g_window.picture.data(), pixels, g_window.frame.data());
-  if (state.pointer)
-    SdlDrawPointer(g_window.frame.data(), kScreenWidth, height, state.pointer_x, state.pointer_y);
-
-  bool unchanged =
-      g_window.shown_valid && g_window.presented_height == height &&
-      std::memcmp(g_window.frame.data(), g_window.presented.data(), pixels * sizeof(uint32_t)) == 0;
-  g_window.shown = state;
-  if (unchanged) return;
-
-  SDL_Rect source{0, 0, kScreenWidth, height};
-  SDL_UpdateTexture(g_window.texture, &source, g_window.frame.data(),
+// Puts rows of a frame on the window: they go to the texture, which is then shown whole.
+void PutOnWindow(const uint32_t* frame, int height, RowRange rows) {
+  SDL_Rect changed{0, rows.first, kScreenWidth, rows.last - rows.first + 1};
+  SDL_UpdateTexture(g_window.texture, &changed, frame + rows.first * kScreenWidth,
                     kScreenWidth * static_cast<int>(sizeof(uint32_t)));
+  SDL_Rect source{0, 0, kScreenWidth, height};
   int output_width = kScreenWidth, output_height = kScreenHeight;
   SDL_GetRendererOutputSize(g_window.renderer, &output_width, &output_height);
   SDL_Rect target = Letterbox(output_width, output_height, height);
@@ -176,9 +211,44 @@ void Present() {
   SDL_RenderClear(g_window.renderer);
   SDL_RenderCopy(g_window.renderer, g_window.texture, &source, &target);
   SDL_RenderPresent(g_window.renderer);
-  g_window.frame.swap(g_window.presented);
   g_window.presented_height = height;
   g_window.shown_valid = true;
+}
+
+// Puts the picture on the window, unless it is the picture already shown: with the pointer a
+// cursor of its own, the rows that changed; else the frame with the pointer drawn in, compared
+// with the last one.
+void Present() {
+  ShownState state = DisplayState();
+  int height = PictureHeight(state.mode);
+  if (!g_window.picture_valid || g_window.picture_generation != state.generation ||
+      g_window.picture_mode != state.mode) {
+    RowRange converted = ConvertPicture(state.mode);
+    g_window.unshown_rows.Add(converted.first, converted.last);
+    g_window.picture_valid = true;
+    g_window.picture_generation = state.generation;
+    g_window.picture_mode = state.mode;
+  }
+  g_window.shown = state;
+  if (!g_window.pointer_in_frame) {
+    RowRange rows = g_window.unshown_rows;
+    if (!g_window.shown_valid || g_window.presented_height != height)
+      rows = RowRange{0, height - 1};
+    if (rows.first > rows.last) return;
+    PutOnWindow(g_window.picture.data(), height, rows);
+    g_window.unshown_rows = RowRange{};
+    return;
+  }
+  size_t pixels = static_cast<size_t>(kScreenWidth) * static_cast<size_t>(height);
+  std::copy_n(g_window.picture.data(), pixels, g_window.frame.data());
+  if (state.pointer)
+    SdlDrawPointer(g_window.frame.data(), kScreenWidth, height, state.pointer_x, state.pointer_y);
+  bool unchanged =
+      g_window.shown_valid && g_window.presented_height == height &&
+      std::memcmp(g_window.frame.data(), g_window.presented.data(), pixels * sizeof(uint32_t)) == 0;
+  if (unchanged) return;
+  PutOnWindow(g_window.frame.data(), height, RowRange{0, height - 1});
+  g_window.frame.swap(g_window.presented);
 }
 
 bool FrameWanted() {
