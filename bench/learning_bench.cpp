@@ -1,7 +1,8 @@
 // Benchmark of the learning loop on a generated library of 32,766 lines: the time from the Enter
 // that confirms an answer to the next question on the screen, learned from the last record
 // backwards (every next question is read from the file's start), against one plain getline read
-// of the whole file and one read through the DOS services.
+// of the whole file and one read through the DOS services; and the error library of a round in
+// which every record stayed open.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -120,5 +121,14 @@ int main() {
       "%8.3f ms; ratio %.2f\n",
       learning, kAnswers, floor, learning / floor);
   std::printf("one read of the file through the DOS services: %8.3f ms\n", Median(dos_read_ms));
+
+  // Every record left open: each one is read from the file's start and appended.
+  Settings[setting::QuestionMode] = "1";
+  ResetRound();
+  const auto start = Clock::now();
+  WriteErrorLibrary("C:" + dir.File("FEHLER.BIB"));
+  const double write_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  std::printf("WriteErrorLibrary with all %d records: %8.1f ms = %.0f reads of the file\n",
+              kRecords, write_ms, write_ms / Median(dos_read_ms));
   return 0;
 }
