@@ -84,6 +84,8 @@ void SetupWithRestart() {
     DrawLibraryInfo(LibraryLocation.file_name, RecordCount, QuestionPosition,
                     Settings[setting::QuestionMode]);
     ResetRound();
+    // The answer line is erased with the question, so a half-typed answer goes with it.
+    EmptyAnswer();
     EraseQuestion();
   }
   AutomaticSetup = 0;

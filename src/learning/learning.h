@@ -101,6 +101,8 @@ void DrawPositionBox(int position);
 void DrawQuestionLines(int separator_slot);
 // Covers the question lines and the answer line with the area's colour.
 void EraseQuestion();
+// Empties the typed answer and the text the field remembers, after an answer and at a restart.
+void EmptyAnswer();
 // QuestionTime seconds of blocks (with a tick each when melodies play), then covers the question.
 void RunCountdown();
 // The title bar and the seven commands, for a pass of the learning loop with this mouse state.

@@ -61,8 +61,7 @@ void AnswerSequence() {
     CorrectAnswerWindow(0, 227, 639, 60, FirstAnswerLine());
   NextPosition(right, Settings[setting::QuestionMode]);
   RememberLastQuestion(typed_answer);
-  AnswerField.text.clear();
-  AnswerField.previous.clear();
+  EmptyAnswer();
   EraseQuestion();
   FlushKeyboard();
 }

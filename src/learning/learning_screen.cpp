@@ -138,6 +138,11 @@ void EraseQuestion() {
   MouseShow();
 }
 
+void EmptyAnswer() {
+  AnswerField.text.clear();
+  AnswerField.previous.clear();
+}
+
 void RunCountdown() {
   constexpr int kBlockStep = 23;
   constexpr int kTickHz = 60;

@@ -85,6 +85,22 @@ TEST(LearningRound, ModeChangeMidRoundResetsTheCountsAndMarksButNotTheSeconds) {
   EXPECT_GE(LoggedSeconds(log[5]), 20);
 }
 
+TEST(LearningRound, RestartDropsTheHalfTypedAnswerItErases) {
+  LearnRun run;
+  run.library = kThreeRecords;
+  // "x" typed but not confirmed when the mode changes: the answer line is erased, so what is
+  // typed next starts a new answer instead of following the hidden "x".
+  std::string script = "type x\n" + std::string(kSetup) + SetupMode(2) + kSetupOk +
+                       "wait 0.3\nkey Space\n" + "type x\n" + run.Shot("typed.pgm") +
+                       "key Enter\n" + Answer("x") + Answer("x") + "wait 0.5\n";
+  EXPECT_EQ(run.Start(script).exit_status, 3);
+  EXPECT_EQ(AnswerLine(run.Screen("typed.pgm")), "x\xFE") << "the x and the cursor after it";
+  std::vector<std::string> log = run.LearningLog();
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[3], "Richtig    : 3");
+  EXPECT_EQ(log[4], "Falsch     : 0");
+}
+
 TEST(LearningRound, SetupWithoutAChangeGoesOnWithTheRound) {
   LearnRun run;
   run.library = kThreeRecords;
