@@ -133,6 +133,16 @@ TEST(LearningScreen, TimedQuestionCountsDownInBlocksThenHidesTheQuestion) {
   }
 }
 
+TEST(LearningScreen, AKeyTypedDuringTheCountdownReachesTheAnswerLine) {
+  LearnRun run;
+  run.library = Library("G", {{{"Frage"}, {"x"}}, {{"Q2"}, {"y"}}});
+  run.settings[8] = "9";
+  EXPECT_EQ(run.Start("wait 0.5\ntype a\n" + run.Shot("covered.pgm")).exit_status, 3);
+  Pgm covered = run.Screen("covered.pgm");
+  EXPECT_TRUE(Filled(covered, 9, 161, 631, 379, 3));
+  EXPECT_EQ(AnswerLine(covered), "a\xfe");
+}
+
 struct Redraw {
   const char* name;
   const char* command;
