@@ -34,7 +34,7 @@ extern int16_t RoundState;
 // answer line, 19 K with one leading blank, 20 the answer as typed (K is at most 16 in a valid
 // record). Every slot is empty before the first answer of a round.
 inline constexpr int kLastQuestionSlots = 21;
-extern std::array<std::string, kLastQuestionSlots + 1> LastQuestion;
+extern std::array<std::string, kLastQuestionSlots> LastQuestion;
 inline constexpr int kLastFirstAnswerSlot = 18;
 inline constexpr int kLastSeparatorSlot = 19;
 inline constexpr int kLastTypedAnswerSlot = 20;

@@ -8,7 +8,7 @@
 
 RoundCounts RoundStats;
 int16_t RoundState = 0;
-std::array<std::string, kLastQuestionSlots + 1> LastQuestion;
+std::array<std::string, kLastQuestionSlots> LastQuestion;
 int16_t QuestionPosition = 0;
 int16_t QuestionShown = 0;
 int QuestionSeparatorSlot = 0;
