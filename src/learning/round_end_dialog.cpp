@@ -89,7 +89,7 @@ std::string AskErrorLibraryPath(std::string_view drive_letter, std::string_view 
     int cancelled = 0;
     NewLibraryNameDialog(50, 220, 460, 110, name, cancelled);
     if (cancelled == 1) return "";
-    std::string path = MirrorTargetPath(drive_letter, directory_path, name);
+    std::string path = NewLibraryPath(drive_letter, directory_path, name);
     if (!name.empty() && FileExists(path) == 0) return path;
     ShowErrorLine("ERROR: Bibliothek gibt es bereits oder keine Eingabe !");
     name.clear();

@@ -103,8 +103,8 @@ void MirrorLibrary(std::string_view full_path, std::string_view drive_letter,
                    std::string_view directory_path);
 // The path of a new library `name` in the directory of a library: "C:\KURS\" + name + ".BIB",
 // "C:\" + name + ".BIB" for the root.
-std::string MirrorTargetPath(std::string_view drive_letter, std::string_view directory_path,
-                             std::string_view name);
+std::string NewLibraryPath(std::string_view drive_letter, std::string_view directory_path,
+                           std::string_view name);
 // Writes target_path: line 1 of the source unchanged, then every five-line record of the source
 // with its question and answer line exchanged; lines between records are left out.
 void MirrorCopy(std::string_view source_path, std::string_view target_path);

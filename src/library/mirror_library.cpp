@@ -6,14 +6,6 @@
 #include "library/library.h"
 #include "ui/ui.h"
 
-std::string MirrorTargetPath(std::string_view drive_letter, std::string_view directory_path,
-                             std::string_view name) {
-  std::string target = std::string(drive_letter) + ":" + std::string(directory_path);
-  // The root's path is the lone backslash already; a second one would name no file.
-  if (TrimBlanks(directory_path) != "\\") target += "\\";
-  return target + std::string(name) + ".BIB";
-}
-
 void MirrorLibrary(std::string_view full_path, std::string_view drive_letter,
                    std::string_view directory_path) {
   if (MultiLineFlag == 1) {
@@ -26,7 +18,7 @@ void MirrorLibrary(std::string_view full_path, std::string_view drive_letter,
     int cancelled = 0;
     NewLibraryNameDialog(50, 220, 460, 110, name, cancelled);
     if (cancelled != 0) return;
-    target = MirrorTargetPath(drive_letter, directory_path, name);
+    target = NewLibraryPath(drive_letter, directory_path, name);
     if (!name.empty() && FileExists(target) == 0) break;
     ShowErrorLine("ERROR: Bibliothek gibt es bereits oder keine Eingabe !");
     name.clear();

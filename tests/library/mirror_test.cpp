@@ -41,10 +41,10 @@ TEST_F(MirrorCopyTest, MirroringTwiceGivesTheRecordsInTheirFirstFormWithoutTheLi
                                       "#1 als Frage", "#", ")) Antwort", ")"}));
 }
 
-TEST(MirrorTargetPath, OneBackslashBetweenDirectoryAndName) {
-  EXPECT_EQ(MirrorTargetPath("A", "\\", "TEST"), "A:\\TEST.BIB");
-  EXPECT_EQ(MirrorTargetPath("C", "\\KURS", "ENGLISCH"), "C:\\KURS\\ENGLISCH.BIB");
-  EXPECT_EQ(MirrorTargetPath("d", "\\KURS\\ENGL", "neu"), "d:\\KURS\\ENGL\\neu.BIB");
+TEST(NewLibraryPath, OneBackslashBetweenDirectoryAndName) {
+  EXPECT_EQ(NewLibraryPath("A", "\\", "TEST"), "A:\\TEST.BIB");
+  EXPECT_EQ(NewLibraryPath("C", "\\KURS", "ENGLISCH"), "C:\\KURS\\ENGLISCH.BIB");
+  EXPECT_EQ(NewLibraryPath("d", "\\KURS\\ENGL", "neu"), "d:\\KURS\\ENGL\\neu.BIB");
 }
 
 // ---- Through the main menu ----
