@@ -18,10 +18,11 @@ int CheckAnswer(std::string_view answer, const RecordSlots& buffer, int separato
                 int end_slot, std::string_view case_check) {
   const bool exact = case_check == "EIN";
   const std::string typed = exact ? std::string(answer) : UpperAtoZ(answer);
-  // A record changed on disk may lack its markers; only slots of the buffer are read.
-  const int first = std::max(separator_slot + 1, 1);
+  // A record changed on disk may lack its markers: without a separator it has no answer lines,
+  // and only slots of the buffer are read.
+  if (separator_slot < 1) return 0;
   const int last = std::min(end_slot - 1, kRecordBufferSlots);
-  for (int slot = first; slot <= last; ++slot) {
+  for (int slot = separator_slot + 1; slot <= last; ++slot) {
     const std::string& line = buffer[static_cast<size_t>(slot)];
     if (exact ? line == typed : UpperAtoZ(line) == typed) return 1;
   }

@@ -196,6 +196,12 @@ TEST(CheckAnswer, RecordWithoutMarkersIsNeverRight) {
   EXPECT_EQ(CheckAnswer("", buffer, 0, 0, "AUS"), 0);
   buffer[300] = "#";
   EXPECT_EQ(CheckAnswer("", buffer, 300, 0, "AUS"), 0);
+  // Lines that lost their separator have no answer lines: not "(" nor the question.
+  buffer[300].clear();
+  const std::vector<std::string> lines = {"(", "Frage", ")"};
+  for (size_t i = 0; i < lines.size(); ++i) buffer[i + 1] = lines[i];
+  for (const char* typed : {"(", "Frage", ""})
+    EXPECT_EQ(CheckAnswer(typed, buffer, 0, 3, "EIN"), 0);
 }
 
 TEST(TickElapsedTime, CountsEachNewSecondAndWrapsAt32000) {
