@@ -147,6 +147,9 @@ void LearnLibrary() {
   QuestionPosition = StartPosition();
   ResetRound();
   RoundStats.elapsed_seconds = 0;
+  // A choice kept from a round of an earlier visit would restart this one at its first SETUP.
+  RoundEndChoice = 0;
+  AutomaticSetup = 0;
   AppendLogLine("Bibliothek: " + LibraryLocation.full_path);
   LearningLoop();
   LeaveLearning = 0;

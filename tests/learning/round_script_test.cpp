@@ -148,6 +148,18 @@ TEST(LearningRound, StayingThenSetupStartsANewRoundWithTheMessage) {
   EXPECT_EQ(log[9], "Falsch     : 0");
 }
 
+TEST(LearningRound, StayingIsForgottenWhenLearningIsLeft) {
+  LearnRun run;
+  run.library = kThreeRecords;
+  std::string script = Answer("x") + Answer("x") + Answer("x") + RoundEndOption(4) + kRoundEndOk +
+                       "wait 0.3\nkey Space\n" + kQuit + kYes + "click 250 167\n" + Answer("x") +
+                       kSetup + kSetupOk + run.ShotDuringMessage("after_setup.pgm");
+  EXPECT_EQ(run.Start(script).exit_status, 3);
+  Pgm after_setup = run.Screen("after_setup.pgm");
+  EXPECT_EQ(InfoLine(after_setup, 5), "") << "no restart message";
+  EXPECT_EQ(QuestionLine(after_setup, 1), "Q2") << "the round goes on";
+}
+
 TEST(LearningRound, SavedErrorsAndANewRound) {
   LearnRun run;
   run.library = Library(
