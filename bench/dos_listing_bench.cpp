@@ -2,13 +2,15 @@
 // alias) and of as many 8.3 names. Opening the file dialog's list in a folder the program has not
 // listed before is set against a plain readdir and stat loop over the same folder, and the long
 // folder against the 8.3 one; then the same list once more (the listing kept) and the check
-// whether a typed name exists, in milliseconds.
+// whether a typed name exists, in milliseconds. Other folder sizes may be given as arguments.
 #include <dirent.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench_pairs.h"
 #include "files/files.h"
@@ -53,18 +55,21 @@ void OpenDialogList(const char* drive, bool forget) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  std::vector<int> sizes = {1000, 10000, 100000};
+  if (argc > 1) sizes.clear();
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   TempDir dir("lxbench-listing");
   std::printf("directory listings, alternating runs\n");
   PrintPairHeader("case", "floor");
-  for (int files : {1000, 10000, 100000}) {
+  for (int files : sizes) {
     const std::string long_folder = dir.File("long" + std::to_string(files));
     const std::string short_folder = dir.File("short" + std::to_string(files));
     MakeFolder(long_folder, files, "Vokabeln Lektion %06d.bib");
     MakeFolder(short_folder, files, "L%07d.BIB");
     setenv("LX_DRIVES", ("D=" + long_folder + ";E=" + short_folder).c_str(), 1);
     DosReset();
-    const int runs = files >= 100000 ? 7 : 15;
+    const int runs = files >= 20000 ? 7 : 15;
     char label[96];
 
     std::snprintf(label, sizeof label, "%d long names: list / readdir+stat", files);

@@ -356,7 +356,8 @@ std::string DosReadLine(int handle) {
   if (file == nullptr) return line;
   TakeUntil(*file, kLineEnd, line);
   SkipLineEnd(*file);
-  return file->utf8 ? DosUtf8ToCp437(line) : line;
+  if (file->utf8) return DosUtf8ToCp437(line);
+  return line;
 }
 
 std::string DosReadField(int handle) {
