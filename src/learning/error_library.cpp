@@ -3,6 +3,7 @@
 #include "learning/learning.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "ui/basics.h"
 
 namespace {
 
@@ -16,22 +17,27 @@ bool EndsOnMarks(std::string_view mode) {
 }  // namespace
 
 void WriteErrorLibrary(std::string_view path) {
-  // The error library keeps the encoding of the library it comes from.
-  const int library = DosOpen(LibraryLocation.full_path, DosOpenMode::kInput);
-  const bool utf8 = DosIsUtf8(library);
-  DosClose(library);
-  const int handle = DosOpen(path, DosOpenMode::kOutput);
-  if (utf8) DosWriteUtf8(handle);
-  DosWriteLine(handle, GlobalQuestion);
-  DosClose(handle);
   const bool by_wrong_answers = EndsOnMarks(Settings[setting::QuestionMode]);
-  RecordSlots record;
+  const int library = DosOpen(LibraryLocation.full_path, DosOpenMode::kInput);
+  // One output, so that the new library appears under its name only once it is complete, and in
+  // the encoding of the library it comes from.
+  const int handle = DosOpen(path, DosOpenMode::kOutput);
+  if (DosIsUtf8(library)) DosWriteUtf8(handle);
+  DosWriteLine(handle, GlobalQuestion);
+  // The records lie in file order, so one pass over the library copies the lines of every error
+  // record as the reading passes them, each without the blanks at its ends.
+  int line_number = 0;
   for (int n = 1; n <= RecordCount; ++n) {
     const std::string& entry = RecordIndex[static_cast<size_t>(n)];
     const bool is_error = by_wrong_answers ? AnsweredWrongInRound[static_cast<size_t>(n)] == 1
                                            : RecordMark(entry) == '0';
-    if (is_error)
-      ReadRecord(LibraryLocation.full_path, RecordStartLine(entry), RecordEndLine(entry), record, 1,
-                 path);
+    if (!is_error) continue;
+    const int start_line = RecordStartLine(entry), end_line = RecordEndLine(entry);
+    while (line_number < end_line && !DosEof(library)) {
+      const std::string line = DosReadLine(library);
+      if (++line_number >= start_line) DosWriteLine(handle, TrimBlanks(line));
+    }
   }
+  DosClose(library);
+  DosClose(handle);
 }
