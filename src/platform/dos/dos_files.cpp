@@ -95,8 +95,8 @@ int FlushOutput(OpenFile& file) {
   return error;
 }
 
-// Makes a byte available; false at the end.
-bool Fill(OpenFile& file) {
+// Makes a byte available, reading the next buffer when this one is used up; false at the end.
+bool Refill(OpenFile& file) {
   if (file.at_end) return false;
   if (file.input_pos < file.input_end) return true;
   while (true) {
@@ -116,8 +116,13 @@ bool Fill(OpenFile& file) {
   }
 }
 
+// Refill with its common case, a byte waiting in the buffer, answered in line.
+inline bool Fill(OpenFile& file) {
+  return (!file.at_end && file.input_pos < file.input_end) || Refill(file);
+}
+
 // The next byte without taking it; -1 at the end. Ctrl-Z is the end of a text file.
-int Peek(OpenFile& file) {
+inline int Peek(OpenFile& file) {
   if (!Fill(file)) return -1;
   char c = file.input[file.input_pos];
   if (c == kCtrlZ && file.mode == DosOpenMode::kInput) {
