@@ -16,6 +16,8 @@ void ReadRecord(std::string_view full_path, int start_line, int end_line, Record
   int handle = DosOpen(full_path, DosOpenMode::kInput);
   if (append_flag == 1 && DosIsUtf8(handle)) DosWriteUtf8(append_handle);
   int line_number = 1, slot = 1;
+  // The lines before the record are passed over without being built.
+  for (; line_number < start_line && !DosEof(handle); ++line_number) DosSkipLine(handle);
   while (!DosEof(handle)) {
     std::string line = DosReadLine(handle);
     if (line_number > end_line) break;

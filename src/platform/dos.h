@@ -66,6 +66,8 @@ bool DosEof(int handle);
 inline constexpr std::size_t kDosMaxLineBytes = 32767;
 // Reads the next line (CR LF, LF or CR end it; Ctrl-Z ends the file); at end of file: error 62.
 std::string DosReadLine(int handle);
+// Passes over the next line as DosReadLine would read it, without handing it out.
+void DosSkipLine(int handle);
 // Reads one input field (leading blanks skipped, quotes, comma or line end); at end: error 62.
 std::string DosReadField(int handle);
 // Reads exactly `count` bytes; fewer left before the end of the file: error 62.

@@ -74,6 +74,16 @@ Lines ReadAll(const DosTestTree& tree, const std::string& content, std::string (
   return lines;
 }
 
+// Passes over the first line of `content`, then reads the second.
+std::string ReadAfterSkip(const DosTestTree& tree, const std::string& content) {
+  WriteFile(tree.Host("in.txt"), content);
+  int handle = DosOpen("D:\\IN.TXT", DosOpenMode::kInput);
+  DosSkipLine(handle);
+  std::string line = DosReadLine(handle);
+  DosClose(handle);
+  return line;
+}
+
 TEST(DosFiles, LineEndsAndBytes) {
   DosTestTree tree;
   using namespace std::string_literals;
@@ -99,6 +109,11 @@ TEST(DosFiles, LineEndsAndBytes) {
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadAll(tree, c.content, DosReadLine), c.lines);
+  // Passing over the first line leaves the reading where reading it would.
+  for (const Case& c : cases) {
+    if (c.lines.size() < 2) continue;
+    EXPECT_EQ(ReadAfterSkip(tree, c.content), c.lines[1]);
+  }
 
   std::string long_line;
   for (int i = 0; i < (1 << 20); ++i) long_line.push_back(static_cast<char>('a' + i % 26));
@@ -107,6 +122,7 @@ TEST(DosFiles, LineEndsAndBytes) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_TRUE(lines[0] == long_line.substr(0, 32767));
   EXPECT_EQ(lines[1], "Ende");
+  EXPECT_EQ(ReadAfterSkip(tree, long_line + "\r\nEnde"), "Ende");
   EXPECT_EQ(ReadAll(tree, long_line.substr(0, 32767) + "\nB", DosReadLine).at(0).size(), 32767u);
   EXPECT_EQ(ReadAll(tree, long_line.substr(0, 32768) + "\rB", DosReadLine).at(0).size(), 32767u);
   // CR and LF of one line end on both sides of a read of 64 KiB.

@@ -159,9 +159,9 @@ constexpr StopBytes kLineEnd = StopsAt("\r\n"), kQuote = StopsAt("\""),
                     kFieldEnd = StopsAt(",\r\n");
 
 // Takes bytes up to (not including) the first stop, or up to the end, appending the first
-// kDosMaxLineBytes of them to `out` and skipping the rest; returns the byte that stopped it, -1 at
-// the end.
-int TakeUntil(OpenFile& file, const StopBytes& stops, std::string& out) {
+// kDosMaxLineBytes of them to `out` (when given) and skipping the rest; returns the byte that
+// stopped it, -1 at the end.
+int TakeUntil(OpenFile& file, const StopBytes& stops, std::string* out) {
   const std::array<bool, 256>& is_stop =
       file.mode == DosOpenMode::kInput ? stops.in_text : stops.in_binary;
   while (Fill(file)) {
@@ -169,8 +169,9 @@ int TakeUntil(OpenFile& file, const StopBytes& stops, std::string& out) {
     const char* end = file.input.get() + file.input_end;
     const char* stop = begin;
     while (stop < end && !is_stop[static_cast<unsigned char>(*stop)]) ++stop;
-    out.append(begin, std::min(static_cast<std::size_t>(stop - begin),
-                               kDosMaxLineBytes - std::min(out.size(), kDosMaxLineBytes)));
+    if (out != nullptr)
+      out->append(begin, std::min(static_cast<std::size_t>(stop - begin),
+                                  kDosMaxLineBytes - std::min(out->size(), kDosMaxLineBytes)));
     file.input_pos += static_cast<std::size_t>(stop - begin);
     if (stop < end) return Peek(file);
   }
@@ -359,10 +360,17 @@ std::string DosReadLine(int handle) {
   std::string line;
   OpenFile* file = ReadableFile(handle);
   if (file == nullptr) return line;
-  TakeUntil(*file, kLineEnd, line);
+  TakeUntil(*file, kLineEnd, &line);
   SkipLineEnd(*file);
   if (file->utf8) return DosUtf8ToCp437(line);
   return line;
+}
+
+void DosSkipLine(int handle) {
+  OpenFile* file = ReadableFile(handle);
+  if (file == nullptr) return;
+  TakeUntil(*file, kLineEnd, nullptr);
+  SkipLineEnd(*file);
 }
 
 std::string DosReadField(int handle) {
@@ -372,7 +380,7 @@ std::string DosReadField(int handle) {
   while (Peek(*file) == ' ') ++file->input_pos;
   if (Peek(*file) == '"') {
     ++file->input_pos;
-    if (TakeUntil(*file, kQuote, field) == '"') ++file->input_pos;
+    if (TakeUntil(*file, kQuote, &field) == '"') ++file->input_pos;
     while (Peek(*file) == ' ') ++file->input_pos;
     if (Peek(*file) == ',')
       ++file->input_pos;
@@ -380,7 +388,7 @@ std::string DosReadField(int handle) {
       SkipLineEnd(*file);
     return file->utf8 ? DosUtf8ToCp437(field) : field;
   }
-  if (TakeUntil(*file, kFieldEnd, field) == ',')
+  if (TakeUntil(*file, kFieldEnd, &field) == ',')
     ++file->input_pos;
   else
     SkipLineEnd(*file);
