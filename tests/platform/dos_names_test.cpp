@@ -115,8 +115,9 @@ TEST(DosNames, HostNamesInCodePage437ShowAsTheirDosNames) {
       {"ångström.bib", "ÅNGSTRÖM.BIB"_cp, "åNGSTRöM.BIB"_cp},
       {"garçon", "GARÇON"_cp, "garçon"_cp},
       {"Mañana.æ", "MAÑANA.Æ"_cp, "mañana.æ"_cp},
-      {"Straße", "STRAßE"_cp, "straße"_cp},  // ß and à have no capital in the page
-      {"voilà", "VOILà"_cp, "voilà"_cp},
+      {"Straße", "STRAßE"_cp, "straße"_cp},  // ß has no capital
+      {"voilà", "VOILA", "voilà"_cp},        // à has none in the page: DOS wrote A
+      {"Août.ïle", "AOUT.ILE", "août.ïle"_cp},
       {"Übungen Lektion 1.bib", "_BUNGE~1.BIB", "_bunge~1.bib"},  // long: an alias as before
       {"Smørrebrød", "SM_RRE~1", "sm_rre~1"},                     // ø is not in the page
       {"日本.txt", "__~1.TXT", "__~1.TXT"},

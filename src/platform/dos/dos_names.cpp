@@ -26,10 +26,15 @@ constexpr std::array<unsigned char, 256> kUpperCase = [] {
   for (int c = 0; c < 256; ++c) upper[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c);
   for (int c = 'a'; c <= 'z'; ++c)
     upper[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 'a' + 'A');
-  // ç Ç, ü Ü, é É, ä Ä, å Å, æ Æ, ö Ö, ñ Ñ
+  // The letters with a capital of their own (ç Ç, ü Ü, é É, ä Ä, å Å, æ Æ, ö Ö, ñ Ñ), and those
+  // without one, which DOS's country table turns into the plain capital (â à á A, ê ë è E,
+  // ï î ì í I, ô ò ó O, û ù ú U, ÿ Y).
   constexpr std::pair<unsigned char, unsigned char> kPairs[] = {
-      {0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E},
-      {0x86, 0x8F}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
+      {0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
+      {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}, {0x83, 'A'},  {0x85, 'A'},
+      {0xA0, 'A'},  {0x88, 'E'},  {0x89, 'E'},  {0x8A, 'E'},  {0x8B, 'I'},
+      {0x8C, 'I'},  {0x8D, 'I'},  {0xA1, 'I'},  {0x93, 'O'},  {0x95, 'O'},
+      {0xA2, 'O'},  {0x96, 'U'},  {0x97, 'U'},  {0xA3, 'U'},  {0x98, 'Y'}};
   for (auto [lower, capital] : kPairs) upper[lower] = capital;
   return upper;
 }();
