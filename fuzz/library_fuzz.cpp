@@ -19,8 +19,9 @@ constexpr std::string_view kLibrary = "Z:\\LIB.BIB", kAppend = "Z:\\FEHLER.BIB";
 
 const MemoryDrive& Drive() {
   static const MemoryDrive drive;  // this run's own, removed at exit
-  static const bool graphics = (SetScreenMode(ScreenMode::kGraphics), true);
-  (void)graphics;
+  static const bool ready =
+      (SetScreenMode(ScreenMode::kGraphics), drive.Write("FEHLER.BIB", ""), true);
+  (void)ready;
   return drive;
 }
 
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   backend.answer_keys_with_esc = true;
   drive.Write("LIB.BIB", std::string_view(reinterpret_cast<const char*>(data), size));
   // Emptied, not removed: the drive's folder stays as it was, so its listing is read only once.
-  drive.Write("FEHLER.BIB", "");
+  drive.Empty("FEHLER.BIB");
   // Some inputs run with a tight text storage, so that indexing stops part way.
   RecordIndexStorageLimit_bytes = size % 3 == 0 ? 500 + static_cast<int64_t>(size) : INT64_MAX;
 

@@ -3,6 +3,7 @@
 // input waits for a disk. The folder goes with everything in it when the process ends.
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -33,11 +34,19 @@ struct MemoryDrive {
 
   std::string Host(std::string_view name) const { return host_dir + "/" + std::string(name); }
 
-  // Replaces the file `name` with `bytes` in one write.
+  // Replaces the file `name` with `bytes`: opened, written in one call and closed, without the
+  // buffer and the status call of a C stream.
   void Write(std::string_view name, std::string_view bytes) const {
-    FILE* out = std::fopen(Host(name).c_str(), "wb");
-    if (out == nullptr) abort();
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
+    int fd = open(Host(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) abort();
+    if (!bytes.empty() &&
+        write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      abort();
+    close(fd);
+  }
+
+  // Empties the file `name`, made before, in one call.
+  void Empty(std::string_view name) const {
+    if (truncate(Host(name).c_str(), 0) != 0) abort();
   }
 };
