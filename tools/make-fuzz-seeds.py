@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the seeds of the fuzz targets that sit at the library format's limits into fuzz/corpus/:
-32,766 and 32,767 lines, 14 and 15 question lines, 254 and 255 answer lines, CR-only line ends,
+32,766 and 32,767 lines (in library_fuzz_limits/), 14 and 15 question lines, 254 and 255 answer lines, CR-only line ends,
 Ctrl-Z, NUL bytes and a UTF-8 byte order mark; and scripts for the headless back end's parser.
 Run it from anywhere; it replaces only the files it writes."""
 import os
@@ -28,10 +28,12 @@ def write(target, name, data):
 
 def main():
     # 1 + 6553 records of 5 lines = 32,766 lines, the most a library may have; a blank line more
-    # is one too many. Short lines with LF keep the files small.
+    # is one too many. Short lines with LF keep the files small. An input this long takes as long
+    # as a hundred small ones, so these two have a folder of their own: every run tries them once,
+    # only a long run mutates them.
     most = library([["(", "q", "#", "a", ")"]] * 6553, "\n")
-    write("library_fuzz", "lines_32766.bib", most)
-    write("library_fuzz", "lines_32767.bib", most + "\n")
+    write("library_fuzz_limits", "lines_32766.bib", most)
+    write("library_fuzz_limits", "lines_32767.bib", most + "\n")
     write("library_fuzz", "questions_14.bib", library([record(14), record()]))
     write("library_fuzz", "questions_15.bib", library([record(15), record()]))
     write("library_fuzz", "answers_254.bib", library([record(1, 254), record()]))

@@ -1,6 +1,9 @@
 #!/bin/sh
 # Runs every libFuzzer target of a build for a while, one process each, from its seed corpus in
-# fuzz/corpus/, and prints its executions, executions per second, coverage and result.
+# fuzz/corpus/, and prints its executions, executions per second, coverage and result. Seeds that
+# take as long as a hundred ordinary inputs (fuzz/corpus/TARGET_limits/: the longest libraries)
+# are run once before every run, and join the seeds only of a run of an hour or more, so that a
+# short run spends its time on ordinary inputs.
 # Usage: tools/run-fuzzers.sh BUILD_DIR [DURATION_PER_TARGET]
 #   DURATION: seconds (60, the default, is the short form CI runs), or with m or h (10m, 8h) for
 #   a long run. Runs of an hour or more keep what they find in BUILD_DIR/fuzz-corpus/TARGET and
@@ -31,19 +34,25 @@ for target in "$build_dir"/fuzz/*_fuzz; do
   fi
   seeds="fuzz/corpus/$name"
   [ -d "$seeds" ] || seeds=""
+  limits="fuzz/corpus/${name}_limits"
+  [ -d "$limits" ] || limits=""
   # The largest seed (a library of 32,767 lines) and a little room to grow past it.
   max_len=4096
   [ "$name" = library_fuzz ] && max_len=80000
   log="$build_dir/$name.log"
   start=$(date +%s)
-  if ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$seconds" -timeout=10 \
-      -max_len="$max_len" -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$artifacts/$name-" "$corpus" $seeds >"$log" 2>&1; then
-    result=ok
-  else
+  result=ok
+  if [ -n "$limits" ] && ! ASAN_OPTIONS=detect_leaks=1 "$target" -timeout=10 \
+      -rss_limit_mb=2048 -artifact_prefix="$artifacts/$name-" "$limits"/* >"$log" 2>&1; then
     result=FAILED
-    failed=1
   fi
+  [ "$seconds" -ge 3600 ] || limits=""
+  if [ "$result" = ok ] && ! ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$seconds" \
+      -timeout=10 -max_len="$max_len" -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$artifacts/$name-" "$corpus" $seeds $limits >>"$log" 2>&1; then
+    result=FAILED
+  fi
+  [ "$result" = ok ] || failed=1
   took=$(($(date +%s) - start))
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
