@@ -37,11 +37,12 @@ struct MemoryDrive {
   // Replaces the file `name` with `bytes`: opened, written in one call and closed, without the
   // buffer and the status call of a C stream.
   void Write(std::string_view name, std::string_view bytes) const {
-    int fd = open(Host(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = open(Host(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) abort();
     if (!bytes.empty() &&
         write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
       abort();
+    if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) abort();
     close(fd);
   }
 
