@@ -76,8 +76,6 @@ int CheckAnswer(std::string_view answer, const RecordSlots& buffer, int separato
 void NextPosition(int right, std::string_view mode);
 // Writes the global question and the records the round leaves unlearned to a new library file.
 void WriteErrorLibrary(std::string_view path);
-// Number text with one leading blank for a non-negative number.
-std::string BlankNumber(int number);
 
 // ---- The learning screen ----
 

@@ -37,7 +37,7 @@ void RememberLastQuestion(const std::string& typed_answer) {
   for (int slot = 2; slot <= last_copied; ++slot)
     LastQuestion[static_cast<size_t>(slot)] = RecordBuffer[static_cast<size_t>(slot)];
   LastQuestion[kLastFirstAnswerSlot] = FirstAnswerLine();
-  LastQuestion[kLastSeparatorSlot] = BlankNumber(QuestionSeparatorSlot);
+  LastQuestion[kLastSeparatorSlot] = WithLeadingBlank(QuestionSeparatorSlot);
   LastQuestion[kLastTypedAnswerSlot] = typed_answer;
 }
 
@@ -68,10 +68,10 @@ void AnswerSequence() {
 
 void EndOfRoundSequence() {
   AppendLogLine("Fragemodus : " + Settings[setting::QuestionMode]);
-  AppendLogLine("Fragen     :" + BlankNumber(RecordCount));
-  AppendLogLine("Richtig    :" + BlankNumber(RoundStats.right));
-  AppendLogLine("Falsch     :" + BlankNumber(RoundStats.wrong));
-  AppendLogLine("Zeit       :" + BlankNumber(RoundStats.elapsed_seconds) + " Sekunden");
+  AppendLogLine("Fragen     :" + WithLeadingBlank(RecordCount));
+  AppendLogLine("Richtig    :" + WithLeadingBlank(RoundStats.right));
+  AppendLogLine("Falsch     :" + WithLeadingBlank(RoundStats.wrong));
+  AppendLogLine("Zeit       :" + WithLeadingBlank(RoundStats.elapsed_seconds) + " Sekunden");
 
   int choice = 0;
   std::string error_library_path;

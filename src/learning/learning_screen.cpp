@@ -104,9 +104,9 @@ void DrawLibraryInfo(std::string_view file_name, int record_count, int position,
   Text("Abfrage            : ", 10, 463, 10, 0);
   Text(ModeLabel(question_mode), 220, 463, 10, 14);
   Text("Fragen  : ", 400, 447, 10, 0);
-  Text(BlankNumber(record_count), 490, 447, 10, 14);
+  Text(WithLeadingBlank(record_count), 490, 447, 10, 14);
   Text("Position: ", 400, 463, 10, 0);
-  Text(BlankNumber(position), 490, 463, 10, 14);
+  Text(WithLeadingBlank(position), 490, 463, 10, 14);
   MouseShow();
 }
 
@@ -121,7 +121,7 @@ void DrawQuestionLines(int separator_slot) {
 void DrawPositionBox(int position) {
   MouseHide();
   FillRectangle(489, 459, 633, 474, 7);
-  Text(BlankNumber(position), 490, 463, 10, 14);
+  Text(WithLeadingBlank(position), 490, 463, 10, 14);
   MouseShow();
 }
 

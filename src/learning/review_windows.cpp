@@ -10,19 +10,6 @@
 
 namespace {
 
-// The number at the start of a setting's text, as a number reads: blanks, a sign, digits; 0 when
-// there is none.
-int32_t NumberValue(std::string_view text) {
-  size_t pos = text.find_first_not_of(' ');
-  if (pos == std::string_view::npos) return 0;
-  const bool negative = text[pos] == '-';
-  if (text[pos] == '-' || text[pos] == '+') ++pos;
-  int64_t value = 0;
-  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
-    value = std::min<int64_t>(value * 10 + (text[pos] - '0'), INT32_MAX);
-  return static_cast<int32_t>(negative ? -value : value);
-}
-
 void DrawRomLine(std::string_view text, int x, int y) {
   DrawText(text, x, y, 10, 0, 15);
 }
@@ -56,7 +43,7 @@ void CorrectAnswerWindow(int x, int y, int w, int h, std::string_view text) {
   if (display_time == "DAUER")
     WaitKeyOrClick();
   else
-    WaitSeconds(NumberValue(display_time));
+    WaitSeconds(LeadingNumber(display_time));
 
   MouseHide();
   RestoreRectangle(below);
@@ -75,7 +62,7 @@ void LastQuestionWindow() {
   DrawEtchedLine(380);
   // A record has at most 14 question lines, so its separator is never past entry 16; a larger
   // number still stops before the answer entry.
-  const int separator = NumberValue(LastQuestion[kLastSeparatorSlot]);
+  const int separator = LeadingNumber(LastQuestion[kLastSeparatorSlot]);
   for (int n = kLastQuestionFirstLine; n < separator && n < kLastFirstAnswerSlot; ++n) {
     const std::string& line = LastQuestion[static_cast<size_t>(n)];
     DrawFontLine(std::string_view(line).substr(0, kShownQuestionLength), 8, 165 + 15 * (n - 2), 8);

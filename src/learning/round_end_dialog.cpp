@@ -59,7 +59,8 @@ void DrawWindow(int x, int y, int w, int h) {
   DrawFrame(x, y, w, h, 14, 1, 1);
   DrawFrame(x + 5, y + 5, w - 10, h - 10, 0, 1, 0);
   DrawFrame(x + 7, y + 7, w - 14, h - 14, 7, 1, 1);
-  const std::string headline = " Alle Fragen wurden in" + BlankNumber(RoundStats.elapsed_seconds) +
+  const std::string headline = " Alle Fragen wurden in" +
+                               WithLeadingBlank(RoundStats.elapsed_seconds) +
                                " Sekunden beantwortet !";
   int text_x = x + 14, text_y = y + 15;
   DrawTextTall(headline, text_x, text_y, 9, 0, 0);

@@ -33,10 +33,6 @@ int QuestionModeNumber(std::string_view mode) {
   return 1;
 }
 
-std::string BlankNumber(int number) {
-  return number >= 0 ? " " + std::to_string(number) : std::to_string(number);
-}
-
 int16_t RandomPosition() {
   return static_cast<int16_t>(RandomNext() * RecordCount + 1);
 }

@@ -8,12 +8,6 @@
 
 namespace {
 
-// A number as the messages write it: a non-negative one with one blank in front.
-std::string WithLeadingBlank(int number) {
-  std::string digits = std::to_string(number);
-  return number >= 0 ? " " + digits : digits;
-}
-
 void ReportFault(std::string_view message, int dx) {
   LibraryStatus = kLibraryFaulty;
   ShowErrorLine(message, 4, dx);

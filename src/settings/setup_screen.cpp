@@ -187,19 +187,6 @@ const DisplayTime& DisplayTimeOf(int entry) {
   return entry == setting::CorrectionTime ? kDisplayTimes[0] : kDisplayTimes[1];
 }
 
-// The number a text begins with, 0 for none (an entry from an edited file may hold anything);
-// digits past the fifth are ignored, so that no entry can overflow it.
-int NumberValue(std::string_view text) {
-  size_t i = text.find_first_not_of(' ');
-  if (i == std::string_view::npos) return 0;
-  int sign = 1;
-  if (text[i] == '-' || text[i] == '+') sign = text[i++] == '-' ? -1 : 1;
-  int value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 10000; ++i)
-    value = 10 * value + (text[i] - '0');
-  return sign * value;
-}
-
 void ToggleDisplayTime(const DisplayTime& time, Shift shift) {
   std::string& value = Settings[time.entry];
   MouseHide();
@@ -217,7 +204,7 @@ void StepDisplayTime(const DisplayTime& time, Shift shift, int step) {
   std::string& value = Settings[time.entry];
   MouseHide();
   BlankValue(time, shift);
-  int next = NumberValue(value) + step;
+  int next = LeadingNumber(value) + step;
   if (next == time.lowest - 1) next = 9;
   if (next == 10) next = time.lowest;
   value = std::to_string(next);

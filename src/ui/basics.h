@@ -1,5 +1,5 @@
-// The toolkit's two helpers that draw nothing, for every subsystem that needs them without the
-// screen: removing the blanks at the ends of a text, and asking whether a file is there.
+// The toolkit's helpers that draw nothing, for every subsystem that needs them without the screen:
+// removing the blanks at the ends of a text, numbers in texts, and asking whether a file is there.
 #pragma once
 
 #include <string>
@@ -7,5 +7,11 @@
 
 // The text without the blanks (code 32 only) at both ends.
 std::string TrimBlanks(std::string_view text);
+// A number as messages, log lines and counters write it: a non-negative one with one blank in
+// front.
+std::string WithLeadingBlank(int number);
+// The number a text begins with after its blanks (a sign, then digits), 0 for none; a setting from
+// an edited file may hold anything, so digits past the fifth are ignored and nothing overflows.
+int LeadingNumber(std::string_view text);
 // -1 when an ordinary file of that name (wildcards allowed) exists, else 0.
 int FileExists(std::string_view name);
