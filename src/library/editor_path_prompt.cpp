@@ -38,7 +38,9 @@ void EditorPathPrompt(int x, int y, int w, int h, std::string& path) {
     EditLineStep(field, key);
     if (key == "\r" || InHitArea(ok_area, mouse_x, mouse_y, click)) break;
   }
-  path = field.text;
+  // Trimmed as the settings file keeps it, so that the path found and started now is the one
+  // read back at the next start.
+  path = TrimBlanks(field.text);
   MouseHide();
   RestoreRectangle(covered);
   MouseShow();

@@ -107,6 +107,27 @@ TEST(EditLibrary, ANewLibraryTheEditorDoesNotSaveIsNotCreated) {
   EXPECT_EQ(PanelLine(run.Screen("after.pgm"), 3), "Datei   :NEU.BIB");
 }
 
+TEST(EditLibrary, AnEditorPathTypedWithBlanksAroundIsFoundAndStarted) {
+  DialogRun run;
+  Touch(run.drive_d.File("LIB.BIB"), kOneRecord);
+  // Listed after the library, which the script loads from the first row.
+  const std::string editor = run.drive_d.File("Z.SH");
+  WriteFile(editor,
+            "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + run.work.File("arguments.txt") + "'\n");
+  std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+  SetEditorPath(run, "");
+  std::string script = LoadFromDriveD() + "click 250 267\ntype  D:\\Z.SH \nkey Enter\n" +
+                       run.ShotDuringMessage("stored.pgm") + kEdit + "wait 2\n" +
+                       run.Shot("after.pgm");
+  RunResult result = run.Start(script);
+  ASSERT_EQ(result.exit_status, 3) << result.stderr_text;
+
+  EXPECT_EQ(run.Screen("stored.pgm").At(13, 223), 0) << "no message: the editor is found";
+  EXPECT_EQ(LogLines(ReadFile(run.install.dir.File("LERNOX.SET"))).at(9), "D:\\Z.SH");
+  EXPECT_EQ(ReadFile(run.work.File("arguments.txt")), "1\n" + run.drive_d.File("LIB.BIB") + "\n");
+  EXPECT_EQ(PanelLine(run.Screen("after.pgm"), 4), "Fragen  :1");
+}
+
 // ---- A real editor in a real terminal ----
 
 std::string FindProgram(const std::string& name) {

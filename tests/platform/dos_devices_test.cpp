@@ -91,6 +91,19 @@ TEST(DosShell, ProgramGetsTheFilePathAsOneArgument) {
   EXPECT_EQ(ReadFile(tree.Host("argumente.txt")),
             "1|" + tree.Host("Kurse/Englisch Vokabeln.bib") + "|");
 
+  // Blanks around the program and the file, and a run of them between, as a typed editor path
+  // with blanks gives them.
+  for (const std::string line :
+       {"  D:\\ZEIGE.SH D:\\KURSE\\MATHE.BIB", "D:\\ZEIGE.SH   D:\\KURSE\\MATHE.BIB ",
+        " D:\\ZEIGE.SH    D:\\KURSE\\MATHE.BIB   "}) {
+    WriteFile(tree.Host("argumente.txt"), "");
+    DosShell(line);
+    EXPECT_EQ(ReadFile(tree.Host("argumente.txt")), "1|" + tree.Host("Kurse/Mathe.BIB") + "|")
+        << "[" << line << "]";
+  }
+  DosShell("  D:\\ZEIGE.SH  ");
+  EXPECT_EQ(ReadFile(tree.Host("argumente.txt")), "0|") << "a program alone gets no argument";
+
   DosShell("D:\\ZEIGE.SH D:\\KURSE\\x; touch " + tree.Host("BOESE") + " $(touch " +
            tree.Host("B2") + ")");
   EXPECT_EQ(access(tree.Host("BOESE").c_str(), F_OK), -1);

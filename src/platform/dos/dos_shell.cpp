@@ -5,15 +5,27 @@
 #include "platform/dos.h"
 #include "platform/internal/dos_host.h"
 
+namespace {
+
+std::string_view WithoutBlanksAround(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
 void DosShell(std::string_view command_line) {
-  // The program path ends at the first blank; everything after it is the one argument, so no
-  // blank, quote or semicolon in the file path can change what runs.
-  std::size_t blank = command_line.find(' ');
-  std::string program = DosToHostPath(command_line.substr(0, blank));
+  // As the interpreter read it: blanks before the program and after the file do not count, and a
+  // run of blanks parts the two. Everything after that run is the one argument, so no blank,
+  // quote or semicolon in the file path can change what runs.
+  const std::string_view line = WithoutBlanksAround(command_line);
+  const std::size_t blank = line.find(' ');
+  std::string program = DosToHostPath(line.substr(0, blank));
   if (program.empty()) return;
   std::vector<std::string> argv = {program};
   if (blank != std::string_view::npos) {
-    std::string file = DosToHostPath(command_line.substr(blank + 1));
+    std::string file = DosToHostPath(WithoutBlanksAround(line.substr(blank)));
     if (file.empty()) return;
     argv.push_back(file);
   }
