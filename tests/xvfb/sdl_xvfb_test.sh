@@ -10,10 +10,12 @@
 # "loss": the program itself, in a copy of the staged installation, ends with the end lines of its
 # run log when its window is destroyed from outside (status 0), on SIGHUP (status 0) and when the
 # X server goes away (status 1 and a message on stderr).
+# "scale": LX_SCALE=3 on a 1600x1200 screen, too large for it, gives a window of scale 2, centred
+# and wholly on the screen.
 # "seconds": a loop that waits for input and reads the time of day sees each second arrive, one at a
 # time and on time, over ten seconds.
 # Usage: sdl_xvfb_test.sh window PROBE X_HELPER | fullscreen PROBE X_HELPER | audio PROBE
-#        | loss PROGRAM STAGED_INSTALLATION | seconds PROBE
+#        | loss PROGRAM STAGED_INSTALLATION | seconds PROBE | scale PROBE
 set -u
 mode=$1
 probe=$2
@@ -383,11 +385,27 @@ seconds_test() {
   echo "PASS: ten seconds counted one by one"
 }
 
+scale_test() {
+  start_xvfb 1600x1200
+  LX_SCALE=3 "$probe" >"$work/probe.log" 2>&1 &
+  probe_pid=$!
+  window=$(xdotool search --sync --onlyvisible --name '^LERNOX-PRO$' | head -n 1)
+  [ -n "$window" ] || fail "no window"
+  expect_window_size 1280x960 "LX_SCALE=3 on 1600x1200"
+  [ "$window_x,$window_y" = "160,120" ] ||
+    fail "the window is at $window_x,$window_y, not centred at 160,120"
+  wait_for_picture
+  xdotool windowfocus --sync "$window" key Escape
+  expect_exit "Esc"
+  echo "PASS: LX_SCALE=3 on 1600x1200 gives a 1280x960 window at 160,120"
+}
+
 case $mode in
   window) window_test ;;
   loss) loss_test ;;
   fullscreen) fullscreen_test ;;
   audio) audio_test ;;
   seconds) seconds_test ;;
+  scale) scale_test ;;
   *) fail "unknown mode $mode" ;;
 esac

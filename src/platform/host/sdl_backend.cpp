@@ -444,18 +444,27 @@ void SdlShutdown() {
   SDL_Quit();
 }
 
-// LX_SCALE when it names a whole factor, else the largest that fits the usable desktop.
-int WindowScale() {
+// The window's size and place: LX_SCALE when it names a whole factor, else the largest that fits;
+// a factor too large for the usable desktop becomes the largest that fits, and the window is
+// centred in that area, so that none of it lies off the screen or under a panel.
+SDL_Rect WindowPlacement() {
+  SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  const int fitting =
+      known ? std::clamp(std::min(usable.w / kScreenWidth, usable.h / kScreenHeight), 1, kMaxScale)
+            : 1;
+  int scale = fitting;
   if (const auto& setting = CurrentHostSettings().scale) {
     const char* text = setting->c_str();
     char* end = nullptr;
-    long scale = std::strtol(text, &end, 10);
-    if (end != text && *end == '\0' && scale >= 1 && scale <= kMaxScale)
-      return static_cast<int>(scale);
+    long wanted = std::strtol(text, &end, 10);
+    if (end != text && *end == '\0' && wanted >= 1 && wanted <= kMaxScale)
+      scale = known ? std::min(static_cast<int>(wanted), fitting) : static_cast<int>(wanted);
   }
-  SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return std::clamp(std::min(usable.w / kScreenWidth, usable.h / kScreenHeight), 1, kMaxScale);
+  const int width = kScreenWidth * scale, height = kScreenHeight * scale;
+  if (!known) return SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+  return SDL_Rect{usable.x + std::max(0, (usable.w - width) / 2),
+                  usable.y + std::max(0, (usable.h - height) / 2), width, height};
 }
 
 }  // namespace
@@ -481,10 +490,9 @@ bool OpenSdlBackend() {
   }
   if (driver != nullptr && std::strcmp(driver, "x11") == 0) SdlTolerateVanishedWindows();
 
-  int scale = WindowScale();
-  g_window.window =
-      SDL_CreateWindow("LERNOX-PRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  const SDL_Rect placement = WindowPlacement();
+  g_window.window = SDL_CreateWindow("LERNOX-PRO", placement.x, placement.y, placement.w,
+                                     placement.h, SDL_WINDOW_RESIZABLE);
   if (g_window.window != nullptr) g_window.renderer = SDL_CreateRenderer(g_window.window, -1, 0);
   if (g_window.renderer != nullptr)
     g_window.texture = SDL_CreateTexture(g_window.renderer, SDL_PIXELFORMAT_RGB888,
