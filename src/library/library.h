@@ -55,14 +55,23 @@ void CreateEmptyRecordIndex();
 
 // ---- Validation and indexing ----
 
-// Checks the library file at full_path (a DOS path) and reports the first fault with its message.
-// Sets LibraryStatus (0 valid, 1 faulty), RecordCount, GlobalQuestion and MultiLineFlag, and
+// The first fault of a library file: the message the message line shows for it (empty when every
+// check passed) and the distance of its characters there.
+struct LibraryFault {
+  std::string message;
+  int dx = 10;
+};
+
+// Checks the library file at full_path (a DOS path) and returns its first fault without showing
+// it. Sets LibraryStatus (0 valid, 1 faulty), RecordCount, GlobalQuestion and MultiLineFlag, and
 // rebuilds RecordIndex when every check passed.
+LibraryFault CheckLibrary(std::string_view full_path);
+// CheckLibrary, with the fault shown on the message line: the check of a library the program loads.
 void ValidateLibrary(std::string_view full_path);
 
-// The last pass of the validation: one entry for each of the record_count records. On a memory
-// shortage LibraryStatus becomes 1 and the shortage is reported; the index is then partly built.
-void BuildRecordIndex(std::string_view full_path, int record_count);
+// The last pass of the validation: one entry for each of the record_count records. Returns false
+// on a memory shortage; the index is then partly built.
+bool BuildRecordIndex(std::string_view full_path, int record_count);
 
 // Which record marker a library line is once its blanks are removed: '(', '#', ')', or 0 for
 // an ordinary line.

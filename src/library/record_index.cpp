@@ -1,17 +1,16 @@
 // BuildRecordIndex: the last pass of the validation, one "start end mark" entry per record, with
-// the 500-byte reserve of text storage and the report of a memory shortage.
+// the 500-byte reserve of text storage.
 #include <new>
 #include <string>
 
 #include "library/library.h"
 #include "platform/platform.h"
-#include "ui/ui.h"
 
 namespace {
 constexpr int64_t kStorageReserve_bytes = 500;
 }
 
-void BuildRecordIndex(std::string_view full_path, int record_count) {
+bool BuildRecordIndex(std::string_view full_path, int record_count) {
   bool shortage = false;
   try {
     RecordIndex.clear();
@@ -49,8 +48,5 @@ void BuildRecordIndex(std::string_view full_path, int record_count) {
     DosClose(handle);
   }
 
-  if (shortage) {
-    LibraryStatus = kLibraryFaulty;
-    ShowErrorLine("ERROR: Zu wenig Arbeitsspeicher zum Laden der Bibliothek !"_cp);
-  }
+  return !shortage;
 }

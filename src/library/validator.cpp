@@ -1,5 +1,5 @@
-// ValidateLibrary: the checks of a library file in up to four passes over it; the first fault is
-// reported on the message line and leaves the library faulty.
+// CheckLibrary and ValidateLibrary: the checks of a library file in up to five passes over it; the
+// first fault leaves the library faulty, and the program shows it on the message line.
 #include <string>
 
 #include "library/library.h"
@@ -8,16 +8,16 @@
 
 namespace {
 
-void ReportFault(std::string_view message, int dx) {
+LibraryFault Fault(std::string_view message, int dx = 10) {
   LibraryStatus = kLibraryFaulty;
-  ShowErrorLine(message, 4, dx);
+  return LibraryFault{std::string(message), dx};
 }
 
-void ReportRecordFault(std::string_view before, int record, std::string_view after) {
+LibraryFault RecordFault(std::string_view before, int record, std::string_view after) {
   std::string message(before);
   message += WithLeadingBlank(record);
   message += after;
-  ReportFault(message, 10);
+  return Fault(message);
 }
 
 // The number of lines, counted up to one more than a library may have.
@@ -84,65 +84,54 @@ int CheckRecordStructure(std::string_view full_path, int& record_count) {
 
 }  // namespace
 
-void ValidateLibrary(std::string_view full_path) {
+LibraryFault CheckLibrary(std::string_view full_path) {
   LibraryStatus = kLibraryValid;
   MultiLineFlag = 0;
 
-  if (FileExists(full_path) == 0) {
-    ReportFault("ERROR: Zuerst die Bibliothek mit 'Bibliothek Editieren' anlegen !"_cp, 9);
-    return;
-  }
+  if (FileExists(full_path) == 0)
+    return Fault("ERROR: Zuerst die Bibliothek mit 'Bibliothek Editieren' anlegen !"_cp, 9);
   int line_count = CountLines(full_path);
-  if (line_count == 0) {
-    ReportFault("ERROR: Bibliothek ist vermutlich leer ?"_cp, 10);
-    return;
-  }
-  if (line_count > kMaxLibraryLines) {
-    ReportFault("ERROR: Bibliothek hat mehr wie 32768 Zeilen !"_cp, 10);
-    return;
-  }
+  if (line_count == 0) return Fault("ERROR: Bibliothek ist vermutlich leer ?"_cp);
+  if (line_count > kMaxLibraryLines)
+    return Fault("ERROR: Bibliothek hat mehr wie 32768 Zeilen !"_cp);
   GlobalQuestion = ReadFirstLine(full_path);
-  if (TrimBlanks(GlobalQuestion).empty()) {
-    ReportFault("ERROR: Globale Frage ist nicht in der ersten Zeile !"_cp, 10);
-    return;
-  }
+  if (TrimBlanks(GlobalQuestion).empty())
+    return Fault("ERROR: Globale Frage ist nicht in der ersten Zeile !"_cp);
   // Not empty: it holds more than blanks.
   const char first_character = GlobalQuestion.front();
-  if (first_character == '(' || first_character == ')' || first_character == '#') {
-    ReportFault("ERROR: Globale Frage darf nicht mit (, ), oder # beginnen !"_cp, 10);
-    return;
-  }
+  if (first_character == '(' || first_character == ')' || first_character == '#')
+    return Fault("ERROR: Globale Frage darf nicht mit (, ), oder # beginnen !"_cp);
 
   int record_count = 0;
   int failed_check = CheckRecordStructure(full_path, record_count);
   RecordCount = static_cast<int16_t>(record_count);
   switch (failed_check) {
     case 6:
-      ReportRecordFault("ERROR: Frage in Datensatz:"_cp, record_count,
-                        " hat mehr wie 14 Zeilen !"_cp);
-      return;
+      return RecordFault("ERROR: Frage in Datensatz:"_cp, record_count,
+                         " hat mehr wie 14 Zeilen !"_cp);
     case 7:
-      ReportRecordFault("ERROR: Datensatz:"_cp, record_count,
-                        " hat keinen Frage-Antwort-Trenner # !"_cp);
-      return;
+      return RecordFault("ERROR: Datensatz:"_cp, record_count,
+                         " hat keinen Frage-Antwort-Trenner # !"_cp);
     case 8:
-      ReportRecordFault("ERROR: Keine Frage in Datensatz:"_cp, record_count, " gefunden !"_cp);
-      return;
+      return RecordFault("ERROR: Keine Frage in Datensatz:"_cp, record_count, " gefunden !"_cp);
     case 9:
-      ReportRecordFault("ERROR: Antwort in Datensatz:"_cp, record_count,
-                        " hat mehr wie 254 Zeilen !"_cp);
-      return;
+      return RecordFault("ERROR: Antwort in Datensatz:"_cp, record_count,
+                         " hat mehr wie 254 Zeilen !"_cp);
     case 10:
-      ReportRecordFault("ERROR: Keine Antwort in Datensatz:"_cp, record_count, " gefunden !"_cp);
-      return;
+      return RecordFault("ERROR: Keine Antwort in Datensatz:"_cp, record_count, " gefunden !"_cp);
     case 11:
-      ReportFault("ERROR: Anzahl (-Datensatzanfang und Datensatzende-) ungleich !"_cp, 10);
-      return;
+      return Fault("ERROR: Anzahl (-Datensatzanfang und Datensatzende-) ungleich !"_cp);
     case 12:
-      ReportFault("ERROR: Keine Fragen/Antworten in der Bibliothek gefunden !"_cp, 10);
-      return;
+      return Fault("ERROR: Keine Fragen/Antworten in der Bibliothek gefunden !"_cp);
     default:
       break;
   }
-  BuildRecordIndex(full_path, record_count);
+  if (!BuildRecordIndex(full_path, record_count))
+    return Fault("ERROR: Zu wenig Arbeitsspeicher zum Laden der Bibliothek !"_cp);
+  return LibraryFault{};
+}
+
+void ValidateLibrary(std::string_view full_path) {
+  const LibraryFault fault = CheckLibrary(full_path);
+  if (!fault.message.empty()) ShowErrorLine(fault.message, 4, fault.dx);
 }
