@@ -1,10 +1,11 @@
-// The round values and the counters of a round: where a round starts, how it is reset, and the
-// elapsed seconds counted from the clock time.
+// The round values and the counters of a round: where a round starts, how it is reset (keys
+// waiting from before it included), and the elapsed seconds counted from the clock time.
 #include <string>
 
 #include "learning/learning.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "ui/ui.h"
 
 RoundCounts RoundStats;
 int16_t RoundState = 0;
@@ -57,6 +58,9 @@ void ResetRound() {
   for (int record = 1; record <= RecordCount; ++record) SetRecordMark(record, '0');
   AnsweredWrongInRound.assign(static_cast<size_t>(RecordCount) + 1, 0);
   for (std::string& slot : LastQuestion) slot.clear();
+  // Keys typed before the round began, on the main menu that reads none or in the window that
+  // started the round, are no answer to its first question.
+  FlushKeyboard();
 }
 
 void TickElapsedTime() {

@@ -67,10 +67,13 @@ struct LearnRun {
   std::map<int, std::string> settings = QuietSettings();
   std::string library;
   std::string sound_log;
+  // Script lines for the main menu after the library was loaded, before learning starts.
+  std::string on_the_menu;
 
   // Loads the library and starts learning it.
   std::string Begin() const {
-    return std::string(kLoad) + kDriveD + ClickRow(1) + kOk + "wait 2\nclick 250 167\nwait 0.05\n";
+    return std::string(kLoad) + kDriveD + ClickRow(1) + kOk + "wait 2\n" + on_the_menu +
+           "click 250 167\nwait 0.05\n";
   }
   std::string Shot(const std::string& name) const { return dialog.Shot(name); }
   std::string ShotDuringMessage(const std::string& name) const {

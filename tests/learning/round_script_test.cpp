@@ -44,6 +44,27 @@ TEST(LearningRound, OneRecordInOrderEndsAfterOneAnswerWithTheRoundLines) {
   EXPECT_LE(LoggedSeconds(log[5]), 1);
 }
 
+TEST(LearningRound, KeysTypedBeforeARoundNeverAnswerItsFirstQuestion) {
+  LearnRun run;
+  run.library = kOneRecord;
+  // The menu reads no keys; the round-end dialog takes the first Enter as OK, not the second.
+  run.on_the_menu = "typeahead Enter Enter Space\n";
+  std::string script = run.Shot("question.pgm") + Answer("house") + RoundEndOption(1) +
+                       "typeahead Enter Enter\nwait 0.5\n" + run.Shot("new_round.pgm") +
+                       Answer("home") + run.Shot("dialog.pgm");
+  EXPECT_EQ(run.Start(script).exit_status, 3);
+
+  EXPECT_EQ(AnswerLine(run.Screen("question.pgm")), "");
+  EXPECT_EQ(QuestionLine(run.Screen("new_round.pgm"), 1), "Haus");
+  EXPECT_EQ(AnswerLine(run.Screen("new_round.pgm")), "");
+  std::vector<std::string> log = run.LearningLog();
+  ASSERT_EQ(log.size(), 11u);
+  EXPECT_EQ(std::vector<std::string>(log.begin() + 1, log.begin() + 6),
+            RoundLines("1", 1, 1, 0, LoggedSeconds(log[5])));
+  EXPECT_EQ(std::vector<std::string>(log.begin() + 6, log.end()),
+            RoundLines("1", 1, 1, 0, LoggedSeconds(log[10])));
+}
+
 TEST(LearningRound, CountsRightAndWrongAndTheSecondsOfTheRound) {
   LearnRun run;
   run.library = kThreeRecords;

@@ -86,6 +86,18 @@ TEST(Script, KeysWaitForTheBufferAndAFlushIsNoPoll) {
   EXPECT_EQ(run.log, expected);
 }
 
+TEST(Script, KeysTypedAheadWaitInTheBufferWhileTheProgramReadsOnlyTheMouse) {
+  TempDir dir;
+  // All of them go in at once and the command is complete without a read of the keyboard.
+  ProbeRun run =
+      RunProbe(dir, "typeahead a Enter Up\nmove 5 5\nwait 0.01\n", "mouse;mouse;key;key;key;key");
+  EXPECT_EQ(run.result.exit_status, 3);
+  std::vector<std::string> expected = {"1 mouse 0 320 240", "2 mouse 0 5 5", "3 key 97",
+                                       "4 key 13",          "5 key 0+72",    "6 key none"};
+  ASSERT_GE(run.log.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(run.log.begin(), run.log.begin() + 6), expected);
+}
+
 TEST(Script, WaitsAndTimedWaitsMeetInVirtualTime) {
   TempDir dir;
   // A 5 s wait of the program is cut short by a key after the script's 1 s wait; the next one
@@ -247,15 +259,35 @@ TEST(ScriptParser, AcceptsEveryCommandForm) {
 }
 
 TEST(ScriptParser, RejectsWhatIsNotACommand) {
-  const char* bad_lines[] = {"jump 1 2",    "move 640 0",  "move 0 480",
-                             "move 1",      "move -1 2",   "click 1 2 left",
-                             "press 1 2 3", "release now", "key",
-                             "key Enterr",  "key ab",      "key f1",
-                             "key F11",     "key €",       "type",
-                             "type ",       "type a€",     "wait",
-                             "wait -1",     "wait 1.2.3",  "wait x",
-                             "shot",        "shot a.bmp",  "text",
-                             "quit now",    "close 1",     "  # a comment must begin the line",
+  const char* bad_lines[] = {"jump 1 2",
+                             "move 640 0",
+                             "move 0 480",
+                             "move 1",
+                             "move -1 2",
+                             "click 1 2 left",
+                             "press 1 2 3",
+                             "release now",
+                             "key",
+                             "key Enterr",
+                             "key ab",
+                             "key f1",
+                             "key F11",
+                             "key €",
+                             "type",
+                             "type ",
+                             "type a€",
+                             "typeahead",
+                             "typeahead ab",
+                             "wait",
+                             "wait -1",
+                             "wait 1.2.3",
+                             "wait x",
+                             "shot",
+                             "shot a.bmp",
+                             "text",
+                             "quit now",
+                             "close 1",
+                             "  # a comment must begin the line",
                              "MOVE 1 2"};
   for (const char* bad : bad_lines) {
     std::vector<ScriptCommand> commands;

@@ -14,6 +14,7 @@ enum class ScriptOp {
   kRelease,
   kKey,
   kType,
+  kTypeAhead,
   kWait,
   kShot,
   kText,
@@ -33,7 +34,7 @@ struct ScriptCommand {
   std::string source;           // the line as written, for messages
   int x = 0, y = 0;             // move, click, press
   uint16_t button = 1;          // click, press: 1 left, 2 right
-  std::vector<ScriptKey> keys;  // key: one, type: one per character
+  std::vector<ScriptKey> keys;  // key: one, type: one per character, typeahead: one per name
   int64_t wait_ms = 0;
   std::string file;  // shot, text
 };

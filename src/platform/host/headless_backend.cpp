@@ -91,6 +91,10 @@ void Start(const ScriptCommand& command) {
     case ScriptOp::kType:
       PutKey(command.keys[0]);
       break;
+    case ScriptOp::kTypeAhead:
+      // Keys typed while the program reads none wait in the buffer; a full buffer drops the rest.
+      for (const ScriptKey& key : command.keys) HostKey(key.code, key.scan);
+      break;
     case ScriptOp::kWait:
       g_headless.wait_end_ms = g_headless.now_ms + command.wait_ms;
       break;

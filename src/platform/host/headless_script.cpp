@@ -172,6 +172,19 @@ bool ParseLine(std::string_view line, ScriptCommand& command, std::string& error
     command.keys.push_back(key);
     return true;
   }
+  if (name == "typeahead") {
+    command.op = ScriptOp::kTypeAhead;
+    for (size_t i = 1; i <= argc; ++i) {
+      ScriptKey key;
+      if (!KeyName(words[i], key)) {
+        error = "expected characters or key names (Enter, Esc, Up, F1, ...)";
+        return false;
+      }
+      command.keys.push_back(key);
+    }
+    if (command.keys.empty()) error = "expected the keys to type ahead";
+    return !command.keys.empty();
+  }
   if (name == "type") {
     command.op = ScriptOp::kType;
     // The text is the rest of the line after the one blank that follows the word.
