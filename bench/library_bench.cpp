@@ -74,7 +74,7 @@ int main() {
                 kRuns,
                 [&] {
                   ReadRecord(dos_path, RecordStartLine(last_entry), RecordEndLine(last_entry),
-                             RecordBuffer, 0, "");
+                             RecordBuffer, RecordSourceBuffer, 0, "");
                 },
                 [&] { GetlineRead(host_path); }));
   rusage usage{};

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ValidateLibrary(kLibrary);
   if (LibraryStatus != kLibraryValid) {
     // Whatever the failed pass left, reading the whole file as one record stays in the buffer.
-    ReadRecord(kLibrary, 1, kMaxLibraryLines, RecordBuffer, 0, "");
+    ReadRecord(kLibrary, 1, kMaxLibraryLines, RecordBuffer, RecordSourceBuffer, 0, "");
     return 0;
   }
   if (RecordIndex.size() != static_cast<size_t>(RecordCount) + 1) std::abort();
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (record <= last_read || record > RecordCount) continue;
     last_read = record;
     const std::string& entry = RecordIndex[static_cast<size_t>(record)];
-    ReadRecord(kLibrary, RecordStartLine(entry), RecordEndLine(entry), RecordBuffer, record % 2,
-               kAppend);
+    ReadRecord(kLibrary, RecordStartLine(entry), RecordEndLine(entry), RecordBuffer,
+               RecordSourceBuffer, record % 2, kAppend);
     int separator_slot = 0, end_slot = 0;
     FindRecordMarkers(RecordBuffer, separator_slot, end_slot);
     if (separator_slot < 0 || separator_slot > kRecordBufferSlots || end_slot < 0 ||

@@ -1,5 +1,8 @@
 // CheckAnswer: the typed answer against the answer lines of the record in the record buffer,
-// exactly or with the letters a to z taken as upper case.
+// exactly or with the letters a to z taken as upper case; a character the page lacks is shown by
+// its transliteration ("oeuvre" for "œuvre"), which the answer is compared with.
+#include <algorithm>
+
 #include "learning/learning.h"
 
 namespace {
@@ -12,10 +15,17 @@ std::string UpperAtoZ(std::string_view text) {
   return upper;
 }
 
+// Every "?" of a line's source stays a "?" in its code page 437 form, and a character the page
+// lacks becomes one only when it has no transliteration: then no key gives that character.
+bool ShowsMissingCharacter(std::string_view line, std::string_view source) {
+  return std::count(line.begin(), line.end(), '?') != std::count(source.begin(), source.end(), '?');
+}
+
 }  // namespace
 
-int CheckAnswer(std::string_view answer, const RecordSlots& buffer, int separator_slot,
-                int end_slot, std::string_view case_check) {
+int CheckAnswer(std::string_view answer, const RecordSlots& buffer,
+                const RecordSlots& source_buffer, int separator_slot, int end_slot,
+                std::string_view case_check) {
   const bool exact = case_check == "EIN";
   const std::string typed = exact ? std::string(answer) : UpperAtoZ(answer);
   // A record changed on disk may lack its markers: without a separator it has no answer lines,
@@ -24,6 +34,7 @@ int CheckAnswer(std::string_view answer, const RecordSlots& buffer, int separato
   const int last = std::min(end_slot - 1, kRecordBufferSlots);
   for (int slot = separator_slot + 1; slot <= last; ++slot) {
     const std::string& line = buffer[static_cast<size_t>(slot)];
+    if (ShowsMissingCharacter(line, source_buffer[static_cast<size_t>(slot)])) continue;
     if (exact ? line == typed : UpperAtoZ(line) == typed) return 1;
   }
   return 0;

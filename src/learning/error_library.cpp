@@ -20,13 +20,14 @@ void WriteErrorLibrary(std::string_view path) {
   const bool by_wrong_answers = EndsOnMarks(Settings[setting::QuestionMode]);
   const int library = DosOpen(LibraryLocation.full_path, DosOpenMode::kInput);
   // One output, so that the new library appears under its name only once it is complete, and in
-  // the encoding of the library it comes from.
+  // the text form of the library it comes from, with its lines' own bytes.
   const int handle = DosOpen(path, DosOpenMode::kOutput);
-  if (DosIsUtf8(library)) DosWriteUtf8(handle);
-  DosWriteLine(handle, GlobalQuestion);
+  DosWriteLike(handle, library);
+  DosWriteSourceLine(handle, GlobalQuestionSource);
   // The records lie in file order, so one pass over the library copies the lines of every error
   // record as the reading passes them, each without the blanks at its ends.
   int line_number = 0;
+  std::string source;
   for (int n = 1; n <= RecordCount; ++n) {
     const std::string& entry = RecordIndex[static_cast<size_t>(n)];
     const bool is_error = by_wrong_answers ? AnsweredWrongInRound[static_cast<size_t>(n)] == 1
@@ -34,8 +35,12 @@ void WriteErrorLibrary(std::string_view path) {
     if (!is_error) continue;
     const int start_line = RecordStartLine(entry), end_line = RecordEndLine(entry);
     while (line_number < end_line && !DosEof(library)) {
-      const std::string line = DosReadLine(library);
-      if (++line_number >= start_line) DosWriteLine(handle, TrimBlanks(line));
+      if (++line_number < start_line) {
+        DosSkipLine(library);
+        continue;
+      }
+      DosReadLine(library, source);
+      DosWriteSourceLine(handle, TrimBlanks(source));
     }
   }
   DosClose(library);

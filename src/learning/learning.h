@@ -68,9 +68,12 @@ void ResetRound();
 // Counts one second whenever the seconds of the clock time have changed since the previous call.
 void TickElapsedTime();
 // 1 when the typed answer equals one of the answer lines K + 1 to C - 1 of buffer; with
-// case_check other than "EIN" the letters a to z count as A to Z.
-int CheckAnswer(std::string_view answer, const RecordSlots& buffer, int separator_slot,
-                int end_slot, std::string_view case_check);
+// case_check other than "EIN" the letters a to z count as A to Z. source_buffer holds the same
+// lines as the file does: a line that shows a "?" for a character with no code page 437 form
+// equals no typed answer.
+int CheckAnswer(std::string_view answer, const RecordSlots& buffer,
+                const RecordSlots& source_buffer, int separator_slot, int end_slot,
+                std::string_view case_check);
 // Marks the record and moves the position on after a right (1) or wrong (0) answer; may end the
 // round (RoundState 1).
 void NextPosition(int right, std::string_view mode);

@@ -25,7 +25,7 @@ std::string FirstAnswerLine() {
 void ReadQuestion() {
   const std::string& entry = RecordIndex[static_cast<size_t>(QuestionPosition)];
   ReadRecord(LibraryLocation.full_path, RecordStartLine(entry), RecordEndLine(entry), RecordBuffer,
-             0, "");
+             RecordSourceBuffer, 0, "");
   FindRecordMarkers(RecordBuffer, QuestionSeparatorSlot, QuestionEndSlot);
   ShowQuestion(QuestionSeparatorSlot, QuestionPosition);
   QuestionShown = 1;
@@ -43,8 +43,9 @@ void RememberLastQuestion(const std::string& typed_answer) {
 
 void AnswerSequence() {
   const std::string typed_answer = AnswerField.text;
-  const int right = CheckAnswer(typed_answer, RecordBuffer, QuestionSeparatorSlot, QuestionEndSlot,
-                                Settings[setting::CaseCheck]);
+  const int right =
+      CheckAnswer(typed_answer, RecordBuffer, RecordSourceBuffer, QuestionSeparatorSlot,
+                  QuestionEndSlot, Settings[setting::CaseCheck]);
   if (SettingOn(setting::PlayMelodies)) PlayMelody(right);
   if (SettingOn(setting::ShowPictures)) {
     if (right == 1)

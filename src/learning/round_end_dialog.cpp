@@ -3,7 +3,6 @@
 // a new library in the directory of the loaded one.
 #include <array>
 
-#include "files/files.h"
 #include "learning/learning.h"
 #include "library/library.h"
 #include "settings/settings.h"
@@ -82,21 +81,6 @@ void DrawWindow(int x, int y, int w, int h) {
   DrawButton("OK", button_x, y + h - 20, 10, 15, 4, 1, 1);
 }
 
-// Asks for the error library's name until it names no existing file or the learner cancels;
-// returns its full path, or "" after ABBRUCH.
-std::string AskErrorLibraryPath(std::string_view drive_letter, std::string_view directory_path) {
-  std::string name;
-  for (;;) {
-    int cancelled = 0;
-    NewLibraryNameDialog(50, 220, 460, 110, name, cancelled);
-    if (cancelled == 1) return "";
-    std::string path = NewLibraryPath(drive_letter, directory_path, name);
-    if (!name.empty() && FileExists(path) == 0) return path;
-    ShowErrorLine("ERROR: Bibliothek gibt es bereits oder keine Eingabe !");
-    name.clear();
-  }
-}
-
 }  // namespace
 
 void RoundEndDialog(int x, int y, int w, int h, int& result, int wrong_count,
@@ -139,7 +123,7 @@ void RoundEndDialog(int x, int y, int w, int h, int& result, int wrong_count,
         SetTick(x, y, kSaveBox, false);
       } else {
         SetTick(x, y, kSaveBox, true);
-        path = AskErrorLibraryPath(drive_letter, directory_path);
+        path = AskNewLibraryPath(drive_letter, directory_path);
         save = !path.empty();
         if (!save) SetTick(x, y, kSaveBox, false);
       }

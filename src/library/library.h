@@ -36,14 +36,20 @@ extern FileLocation LibraryLocation;
 extern int16_t LibraryStatus;
 // The number of records of the loaded library.
 extern int16_t RecordCount;
-// Line 1 of the library exactly as read.
+// Line 1 of the library exactly as read, and as its bytes stand in the file (a UTF-8 library's own
+// UTF-8), which the copies of the library are written with.
 extern std::string GlobalQuestion;
+extern std::string GlobalQuestionSource;
+// The library's file is UTF-8 (its source lines are UTF-8, not code page 437).
+extern bool LibraryIsUtf8;
 // 1 when some record has two or more question lines or two or more answer lines.
 extern int16_t MultiLineFlag;
 // Entry n describes record n as "start end mark" ("2 7 0"); entry 0 is not used.
 extern std::vector<std::string> RecordIndex;
-// The lines of the record being asked, blanks removed at both ends; slot 1 holds its "(".
+// The lines of the record being asked, blanks removed at both ends; slot 1 holds its "(". The
+// source buffer holds the same lines as their bytes stand in the file.
 extern RecordSlots RecordBuffer;
+extern RecordSlots RecordSourceBuffer;
 
 // Bytes of text storage the record index may occupy. Indexing stops with the memory shortage
 // message when less than 500 of them would remain free; an allocation failure of the host ends
@@ -80,10 +86,12 @@ char LineMarker(std::string_view line);
 // ---- Records ----
 
 // Fills slots 1 to 300 of buffer with the lines start_line to end_line of the library (blanks
-// removed at both ends; slots behind the record empty). With append_flag 1 the same lines are
-// also appended to the file at append_path, which is created when missing.
+// removed at both ends; slots behind the record empty), in code page 437 for the screen and the
+// answer check, and the same slots of source_buffer with the lines' bytes as the file holds them.
+// With append_flag 1 the same lines are also appended, as the file holds them, to the file at
+// append_path, which is created when missing.
 void ReadRecord(std::string_view full_path, int start_line, int end_line, RecordSlots& buffer,
-                int append_flag, std::string_view append_path);
+                RecordSlots& source_buffer, int append_flag, std::string_view append_path);
 
 // The last slot of buffer holding "#" (separator_slot) and the last holding ")" (end_slot), 0 when
 // there is none.
@@ -114,6 +122,9 @@ void MirrorLibrary(std::string_view full_path, std::string_view drive_letter,
 // "C:\" + name + ".BIB" for the root.
 std::string NewLibraryPath(std::string_view drive_letter, std::string_view directory_path,
                            std::string_view name);
+// Asks in the new-library-name dialog for the name of a new library beside a library until it
+// names no file and no directory there; its full path, or "" after ABBRUCH.
+std::string AskNewLibraryPath(std::string_view drive_letter, std::string_view directory_path);
 // Writes target_path: line 1 of the source unchanged, then every five-line record of the source
 // with its question and answer line exchanged; lines between records are left out.
 void MirrorCopy(std::string_view source_path, std::string_view target_path);

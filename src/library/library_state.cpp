@@ -9,9 +9,12 @@ FileLocation LibraryLocation;
 int16_t LibraryStatus = kNoLibrary;
 int16_t RecordCount = 0;
 std::string GlobalQuestion;
+std::string GlobalQuestionSource;
+bool LibraryIsUtf8 = false;
 int16_t MultiLineFlag = 0;
 std::vector<std::string> RecordIndex(kStartRecordIndexLast + 1);
 RecordSlots RecordBuffer;
+RecordSlots RecordSourceBuffer;
 int64_t RecordIndexStorageLimit_bytes = std::numeric_limits<int64_t>::max();
 
 void CreateEmptyRecordIndex() {

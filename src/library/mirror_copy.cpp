@@ -1,45 +1,51 @@
-// MirrorCopy: writes a library with the question and the answer line of every record exchanged.
+// MirrorCopy: writes a library with the question and the answer line of every record exchanged,
+// each line as its bytes stand in the library, in the library's own text form.
 #include <string>
 
 #include "library/library.h"
 #include "platform/platform.h"
 #include "ui/ui.h"
 
+namespace {
+
+// A slot of the five-line record: the line's code page 437 form decides, its source is written.
+struct Slot {
+  std::string line, source;
+};
+
+}  // namespace
+
 void MirrorCopy(std::string_view source_path, std::string_view target_path) {
   const int source = DosOpen(source_path, DosOpenMode::kInput);
   const int target = DosOpen(target_path, DosOpenMode::kOutput);
-  if (DosIsUtf8(source)) DosWriteUtf8(target);  // the copy keeps the library's encoding
+  DosWriteLike(target, source);
   int counter = 0;
   int start_line = 0;
-  std::string start_slot, question_slot, separator_slot, answer_slot, end_slot;
+  Slot start_slot, question_slot, separator_slot, answer_slot, end_slot;
+  std::string source_line;
   while (!DosEof(source)) {
-    const std::string line = DosReadLine(source);
+    const std::string line = DosReadLine(source, source_line);
     ++counter;
     if (counter == 1) {
-      DosWriteLine(target, line);
+      DosWriteSourceLine(target, source_line);
       continue;
     }
     // Each test stands on its own: the slots are filled by position within the record, so a
     // question or answer that begins with a marker is copied like any other line.
-    const std::string trimmed = TrimBlanks(line);
-    if (trimmed == "(") {
+    const Slot trimmed{TrimBlanks(line), TrimBlanks(source_line)};
+    if (trimmed.line == "(") {
       start_slot = trimmed;
       start_line = counter;
     }
     if (counter == start_line + 1) question_slot = trimmed;
-    if (trimmed == "#") separator_slot = trimmed;
+    if (trimmed.line == "#") separator_slot = trimmed;
     if (counter == start_line + 3) answer_slot = trimmed;
-    if (trimmed == ")") {
+    if (trimmed.line == ")") {
       end_slot = trimmed;
-      for (const std::string* slot :
-           {&start_slot, &answer_slot, &separator_slot, &question_slot, &end_slot}) {
-        DosWriteLine(target, *slot);
+      for (Slot* slot : {&start_slot, &answer_slot, &separator_slot, &question_slot, &end_slot}) {
+        DosWriteSourceLine(target, slot->source);
+        *slot = Slot{};
       }
-      start_slot.clear();
-      question_slot.clear();
-      separator_slot.clear();
-      answer_slot.clear();
-      end_slot.clear();
     }
   }
   DosClose(source);

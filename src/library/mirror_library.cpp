@@ -2,7 +2,6 @@
 // loop that asks for an unused name, and the mirrored copy in the library's own directory.
 #include <string>
 
-#include "files/files.h"
 #include "library/library.h"
 #include "ui/ui.h"
 
@@ -12,17 +11,8 @@ void MirrorLibrary(std::string_view full_path, std::string_view drive_letter,
     ShowInfoLine("INFO: Mehrfachantworten/fragen gefunden -> Das geht nicht !", 1, 1);
     return;
   }
-  std::string name;
-  std::string target;
-  for (;;) {
-    int cancelled = 0;
-    NewLibraryNameDialog(50, 220, 460, 110, name, cancelled);
-    if (cancelled != 0) return;
-    target = NewLibraryPath(drive_letter, directory_path, name);
-    if (!name.empty() && FileExists(target) == 0) break;
-    ShowErrorLine("ERROR: Bibliothek gibt es bereits oder keine Eingabe !");
-    name.clear();
-  }
+  const std::string target = AskNewLibraryPath(drive_letter, directory_path);
+  if (target.empty()) return;
   MirrorCopy(full_path, target);
   ShowInfoLine("INFO: Die Bibliothek wurde in den Quellpfad gespiegelt !", 1, 4, 14, 9);
 }

@@ -1,9 +1,10 @@
 // NewLibraryPath: where a library the program writes (a mirrored copy, the errors of a round)
-// goes, next to the library it comes from.
+// goes, next to the library it comes from; AskNewLibraryPath: the name asked until it is free.
 #include <string>
 
+#include "files/files.h"
 #include "library/library.h"
-#include "ui/basics.h"
+#include "ui/ui.h"
 
 std::string NewLibraryPath(std::string_view drive_letter, std::string_view directory_path,
                            std::string_view name) {
@@ -11,4 +12,18 @@ std::string NewLibraryPath(std::string_view drive_letter, std::string_view direc
   // The root's path is the lone backslash already; a second one would name no file.
   if (TrimBlanks(directory_path) != "\\") target += "\\";
   return target + std::string(name) + ".BIB";
+}
+
+std::string AskNewLibraryPath(std::string_view drive_letter, std::string_view directory_path) {
+  std::string name;
+  for (;;) {
+    int cancelled = 0;
+    NewLibraryNameDialog(50, 220, 460, 110, name, cancelled);
+    if (cancelled != 0) return "";
+    std::string path = NewLibraryPath(drive_letter, directory_path, name);
+    // A directory of the name is as much in the way as a file.
+    if (!name.empty() && !NameTaken(path)) return path;
+    ShowErrorLine("ERROR: Bibliothek gibt es bereits oder keine Eingabe !");
+    name.clear();
+  }
 }

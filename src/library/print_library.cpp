@@ -15,7 +15,13 @@ void PrintLibrary(std::string_view full_path) {
   DosArmErrorTrap();
   const int printer = DosOpen(kPrinter, DosOpenMode::kOutput);
   const int library = DosOpen(full_path, DosOpenMode::kInput);
-  while (!DosEof(library)) DosWriteLine(printer, DosReadLine(library));
+  // The printer gets the library's own bytes, and knows whether they are UTF-8.
+  DosWriteLike(printer, library);
+  std::string source;
+  while (!DosEof(library)) {
+    DosReadLine(library, source);
+    DosWriteSourceLine(printer, source);
+  }
   DosClose(library);
   DosClose(printer);
   if (DosDisarmErrorTrap() != 0) {

@@ -32,11 +32,12 @@ int CountLines(std::string_view full_path) {
   return count;
 }
 
-std::string ReadFirstLine(std::string_view full_path) {
+// The global question in both its forms, and the library's encoding with it.
+void ReadGlobalQuestion(std::string_view full_path) {
   int handle = DosOpen(full_path, DosOpenMode::kInput);
-  std::string line = DosReadLine(handle);
+  GlobalQuestion = DosReadLine(handle, GlobalQuestionSource);
+  LibraryIsUtf8 = DosIsUtf8(handle);
   DosClose(handle);
-  return line;
 }
 
 // The structure pass: walks the records by the line numbers of the last start, separator and end
@@ -94,7 +95,7 @@ LibraryFault CheckLibrary(std::string_view full_path) {
   if (line_count == 0) return Fault("ERROR: Bibliothek ist vermutlich leer ?"_cp);
   if (line_count > kMaxLibraryLines)
     return Fault("ERROR: Bibliothek hat mehr wie 32768 Zeilen !"_cp);
-  GlobalQuestion = ReadFirstLine(full_path);
+  ReadGlobalQuestion(full_path);
   if (TrimBlanks(GlobalQuestion).empty())
     return Fault("ERROR: Globale Frage ist nicht in der ersten Zeile !"_cp);
   // Not empty: it holds more than blanks.

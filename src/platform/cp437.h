@@ -75,6 +75,10 @@ constexpr char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
   return cp;
 }
 
+// The code page 437 text a reader would write for a character the page lacks ("EUR" for "€",
+// "oe" for "œ", "-" for "–"); empty when there is none.
+std::string_view TransliterationOf(char32_t code_point);
+
 // Run-time conversion of UTF-8 text (script lines, host input); characters without a code page 437
 // form are dropped.
 std::string Utf8ToCp437(std::string_view utf8);

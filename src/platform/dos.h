@@ -66,21 +66,30 @@ bool DosEof(int handle);
 inline constexpr std::size_t kDosMaxLineBytes = 32767;
 // Reads the next line (CR LF, LF or CR end it; Ctrl-Z ends the file); at end of file: error 62.
 std::string DosReadLine(int handle);
+// The same, and `source` takes the line's bytes as the file holds them (a UTF-8 file's own UTF-8),
+// which DosWriteSourceLine writes unchanged into a copy.
+std::string DosReadLine(int handle, std::string& source);
 // Passes over the next line as DosReadLine would read it, without handing it out.
 void DosSkipLine(int handle);
 // Reads one input field (leading blanks skipped, quotes, comma or line end); at end: error 62.
 std::string DosReadField(int handle);
 // Reads exactly `count` bytes; fewer left before the end of the file: error 62.
 std::string DosReadBytes(int handle, std::size_t count);
-// Writes bytes and CR LF.
+// Writes bytes and the line end (CR LF unless DosWriteLike chose another).
 void DosWriteLine(int handle, std::string_view line);
 void DosWrite(int handle, std::string_view bytes);
 // Text in UTF-8: a file opened for input reads as UTF-8 when it begins with a byte order mark
 // (which no read returns) or is valid UTF-8 with at least one multi-byte sequence; its lines and
-// fields come as code page 437, a character the page lacks as "?". After DosWriteUtf8 an output
-// or append handle writes its code page 437 text as UTF-8 and ends lines with LF alone.
+// fields come as code page 437, a character the page lacks as its transliteration ("EUR" for "€")
+// or, when it has none, as "?".
 bool DosIsUtf8(int handle);
-void DosWriteUtf8(int handle);
+// An output or append handle takes the text form of the input file `source`, so that a copy of it
+// is written as the source is: in UTF-8 when the source is (code page 437 text converted), after a
+// byte order mark when the source has one (only into an empty file), with the line end the
+// source's first line ends with (CR LF when it has none). The printer takes only the encoding.
+void DosWriteLike(int handle, int source);
+// Writes a line's bytes as DosReadLine gave them in `source`, unchanged, and the line end.
+void DosWriteSourceLine(int handle, std::string_view source_line);
 
 // Runs "program file" through the command interpreter and returns when it has ended.
 void DosShell(std::string_view command_line);

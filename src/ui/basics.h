@@ -15,3 +15,5 @@ std::string WithLeadingBlank(int number);
 int LeadingNumber(std::string_view text);
 // -1 when an ordinary file of that name (wildcards allowed) exists, else 0.
 int FileExists(std::string_view name);
+// Whether a file or a directory has that name, so that nothing new can be written under it.
+bool NameTaken(std::string_view name);

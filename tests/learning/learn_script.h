@@ -69,10 +69,12 @@ struct LearnRun {
   std::string sound_log;
   // Script lines for the main menu after the library was loaded, before learning starts.
   std::string on_the_menu;
+  // The file dialog's row of the library: folders of drive D: come before it.
+  int library_row = 1;
 
   // Loads the library and starts learning it.
   std::string Begin() const {
-    return std::string(kLoad) + kDriveD + ClickRow(1) + kOk + "wait 2\n" + on_the_menu +
+    return std::string(kLoad) + kDriveD + ClickRow(library_row) + kOk + "wait 2\n" + on_the_menu +
            "click 250 167\nwait 0.05\n";
   }
   std::string Shot(const std::string& name) const { return dialog.Shot(name); }

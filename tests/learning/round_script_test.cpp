@@ -2,6 +2,8 @@
 // after a change of the question mode, leaving with BEENDEN and learning again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "learning/learn_script.h"
 
 using namespace learn_script;
@@ -200,6 +202,30 @@ TEST(LearningRound, SavedErrorsAndANewRound) {
   EXPECT_EQ(ReadFile(run.dialog.drive_d.File("FEHLER.BIB")),
             CrLfLines({"Global  ", "(", "Q1", "#", "x", ")", "(", "Q4", "zwei", "#", "x", ")"}));
   EXPECT_EQ(run.LearningLog().size(), 6u) << "the new round has not ended";
+}
+
+// A name with umlauts is a name like any other: the error library is written under its host
+// spelling, byte for byte in its library's form, and the program goes on to an orderly end. A
+// name a directory already has is asked again, as an existing file's is.
+TEST(LearningRound, ErrorsSavedUnderAnUmlautNameAfterADirectoryOfTheName) {
+  LearnRun run;
+  const std::string library =
+      "\xEF\xBB\xBF Preise in € \r\n(\r\n„Haus“ – œuvre… 🏠\r\n#\r\nhouse – 5 €\r\n)\r\n";
+  run.library = library;
+  std::filesystem::create_directory(run.dialog.drive_d.File("FEHLER.BIB"));
+  run.library_row = 2;
+  std::string script = Answer("x") + kSaveErrors + "type FEHLER\n" + kNameOk +
+                       run.ShotDuringMessage("taken.pgm") + "key Space\ntype MÄUSE\n" + kNameOk +
+                       RoundEndOption(3) + kRoundEndOk + "wait 2\n" + kLeave + "key Enter\n";
+  const RunResult result = run.Start(script);
+  EXPECT_EQ(result.exit_status, 0) << result.stderr_text;
+  EXPECT_EQ(ReadRomText(run.Screen("taken.pgm"), 20, 230, 10, 54, 15),
+            "ERROR: Bibliothek gibt es bereits oder keine Eingabe !");
+  EXPECT_EQ(ReadFile(run.dialog.drive_d.File("MÄUSE.BIB")), library);
+  EXPECT_TRUE(std::filesystem::is_directory(run.dialog.drive_d.File("FEHLER.BIB")));
+  const std::vector<std::string> log = run.Log();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[log.size() - 3].rfind("Ende der Sitzung am: ", 0), 0u) << "the end lines";
 }
 
 TEST(LearningRound, ChangeOfModeAtTheEndOpensTheSetupByItself) {

@@ -179,7 +179,7 @@ TEST(CheckAnswer, CaseRulesBlanksAndLines) {
       {"HAUS", "", 1},
   };
   for (const AnswerCase& c : cases)
-    EXPECT_EQ(CheckAnswer(c.typed, buffer, separator, end, c.case_check), c.right)
+    EXPECT_EQ(CheckAnswer(c.typed, buffer, buffer, separator, end, c.case_check), c.right)
         << "\"" << c.typed << "\" with " << c.case_check;
 }
 
@@ -187,21 +187,21 @@ TEST(CheckAnswer, EmptyAnswerMatchesOnlyAnEmptyAnswerLine) {
   RecordSlots buffer;
   const std::vector<std::string> lines = {"(", "Frage", "#", "eins", "", ")"};
   for (size_t i = 0; i < lines.size(); ++i) buffer[i + 1] = lines[i];
-  EXPECT_EQ(CheckAnswer("", buffer, 3, 6, "EIN"), 1);
-  EXPECT_EQ(CheckAnswer("", buffer, 3, 5, "EIN"), 0);
+  EXPECT_EQ(CheckAnswer("", buffer, buffer, 3, 6, "EIN"), 1);
+  EXPECT_EQ(CheckAnswer("", buffer, buffer, 3, 5, "EIN"), 0);
 }
 
 TEST(CheckAnswer, RecordWithoutMarkersIsNeverRight) {
   RecordSlots buffer;  // a record whose lines are gone from the file
-  EXPECT_EQ(CheckAnswer("", buffer, 0, 0, "AUS"), 0);
+  EXPECT_EQ(CheckAnswer("", buffer, buffer, 0, 0, "AUS"), 0);
   buffer[300] = "#";
-  EXPECT_EQ(CheckAnswer("", buffer, 300, 0, "AUS"), 0);
+  EXPECT_EQ(CheckAnswer("", buffer, buffer, 300, 0, "AUS"), 0);
   // Lines that lost their separator have no answer lines: not "(" nor the question.
   buffer[300].clear();
   const std::vector<std::string> lines = {"(", "Frage", ")"};
   for (size_t i = 0; i < lines.size(); ++i) buffer[i + 1] = lines[i];
   for (const char* typed : {"(", "Frage", ""})
-    EXPECT_EQ(CheckAnswer(typed, buffer, 0, 3, "EIN"), 0);
+    EXPECT_EQ(CheckAnswer(typed, buffer, buffer, 0, 3, "EIN"), 0);
 }
 
 TEST(TickElapsedTime, CountsEachNewSecondAndWrapsAt32000) {
@@ -271,24 +271,44 @@ TEST_F(ErrorLibrary, AfterTheOrdersThatEndOnMarksHoldsTheRecordsEverAnsweredWron
   }
 }
 
-// The error library of a UTF-8 library is UTF-8 with LF, also where its global question is plain
-// ASCII, so that its own umlauts read right again.
-TEST_F(ErrorLibrary, OfAUtf8LibraryIsUtf8AndValidates) {
-  const std::string path = WriteLibrary("Tiere\n(\nBär\n#\nbear\n)\n(\nHund\n#\ndog\n)\n");
-  LibraryLocation.full_path = path;
-  ValidateLibrary(path);
-  ASSERT_EQ(LibraryStatus, kLibraryValid);
-  Settings[setting::QuestionMode] = "1";
-  ResetRound();
-  QuestionPosition = 1;
-  for (int right : {0, 1}) NextPosition(right, "1");
-  ASSERT_EQ(RoundState, 1);
+// The error library keeps its library's own bytes, byte order mark and line ends: a character
+// that code page 437 lacks is copied whole, never as its transliteration or "?".
+TEST_F(ErrorLibrary, KeepsTheTextFormOfItsLibrary) {
+  struct Case {
+    const char* name;
+    std::string start, end;  // byte order mark, line end
+    std::string global, hard, price;
+  } cases[] = {
+      {"UTF-8 with a mark and CR LF", "\xEF\xBB\xBF", "\r\n", "  Preise in € ", "„Haus“ – œuvre… 🏠",
+       "house – 5 €"},
+      {"UTF-8 with LF", "", "\n", "  Preise in € ", "„Haus“ – œuvre… 🏠", "house – 5 €"},
+      {"code page 437 with CR LF", "", "\r\n", std::string("  Preise für Bären "_cp),
+       std::string("«Häuser» ½"_cp), std::string("5 £"_cp)},
+  };
+  for (const Case& c : cases) {
+    auto lines = [&](std::vector<std::string> texts) {
+      std::string text = c.start;
+      for (const std::string& line : texts) text += line + c.end;
+      return text;
+    };
+    const std::string path = WriteLibrary(lines(
+        {c.global, "(", "  " + c.hard + " ", "#", c.price, ")", "(", "Hund", "#", "dog", ")"}));
+    LibraryLocation.full_path = path;
+    ValidateLibrary(path);
+    ASSERT_EQ(LibraryStatus, kLibraryValid) << c.name;
+    Settings[setting::QuestionMode] = "1";
+    ResetRound();
+    QuestionPosition = 1;
+    for (int right : {0, 1}) NextPosition(right, "1");
+    ASSERT_EQ(RoundState, 1);
 
-  WriteErrorLibrary(DosPath("FEHLER.BIB"));
-  EXPECT_EQ(ReadFile(dir.File("FEHLER.BIB")), "Tiere\n(\nBär\n#\nbear\n)\n");
-  ValidateLibrary(DosPath("FEHLER.BIB"));
-  EXPECT_EQ(LibraryStatus, kLibraryValid);
-  EXPECT_EQ(RecordCount, 1);
+    WriteErrorLibrary(DosPath("FEHLER.BIB"));
+    EXPECT_EQ(ReadFile(dir.File("FEHLER.BIB")), lines({c.global, "(", c.hard, "#", c.price, ")"}))
+        << c.name;
+    ValidateLibrary(DosPath("FEHLER.BIB"));
+    EXPECT_EQ(LibraryStatus, kLibraryValid);
+    EXPECT_EQ(RecordCount, 1);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Learning a library written in UTF-8 with LF: the learning screen shows what the same library in
-// code page 437 with CR LF shows, pixel for pixel, and a typed umlaut is judged right.
+// code page 437 with CR LF shows, pixel for pixel, with the characters the page lacks written as
+// their transliterations; the answer check compares with those, and a "?" that stands for a
+// character without one equals nothing typed.
 #include <gtest/gtest.h>
 
 #include "learning/learn_script.h"
@@ -10,11 +12,11 @@ using namespace learn_script;
 namespace {
 
 TEST(Utf8Library, LearnsLikeTheSameLibraryInCodePage437) {
-  // The euro sign is not in code page 437: it shows as one "?".
   const std::string cp437 =
-      Library(std::string("Tiere für Kinder, 5 ?"_cp),
-              {{{std::string("Wie heißt der Bär?"_cp)}, {std::string("Bär"_cp)}}});
-  std::string utf8 = "Tiere für Kinder, 5 €\n(\nWie heißt der Bär?\n#\nBär\n)\n";
+      Library(std::string("Tiere für Kinder, 5 EUR"_cp),
+              {{{std::string("Wie heißt der Bär?"_cp), "\"Haus\" - oeuvre... ?"},
+                {std::string("Bär"_cp)}}});
+  std::string utf8 = "Tiere für Kinder, 5 €\n(\nWie heißt der Bär?\n„Haus“ – œuvre… 🏠\n#\nBär\n)\n";
   std::vector<Pgm> screens;
   for (const std::string& library : {cp437, utf8}) {
     LearnRun run;
@@ -24,12 +26,31 @@ TEST(Utf8Library, LearnsLikeTheSameLibraryInCodePage437) {
         3);
     screens.push_back(run.Screen("question.pgm"));
     EXPECT_EQ(QuestionLine(screens.back(), 1), "Wie heißt der Bär?"_cp);
+    EXPECT_EQ(QuestionLine(screens.back(), 2), "\"Haus\" - oeuvre... ?");
     const std::vector<std::string> log = run.LearningLog();
     ASSERT_EQ(log.size(), 6u);
     EXPECT_EQ(log[3], "Richtig    : 1") << "the typed ä equals the library's";
   }
   ASSERT_EQ(screens.size(), 2u);
   EXPECT_EQ(screens[0].pixels, screens[1].pixels);
+}
+
+TEST(Utf8Library, AnswersAreJudgedAgainstTheTransliteration) {
+  LearnRun run;
+  run.library =
+      "Wörter\n"
+      "(\nWerk\n#\nœuvre\n)\n"   // "?uvre" is wrong
+      "(\nWerk\n#\nœuvre\n)\n"   // "oeuvre" is right
+      "(\nHaus\n#\n🏠 Haus\n)\n"  // shown as "? Haus", which no typed answer equals
+      "(\nFrage\n#\nWer?\n)\n";  // a "?" of the library's own is typed as it is
+  EXPECT_EQ(run.Start(Answer("?uvre") + Answer("oeuvre") + Answer("? Haus") + Answer("Wer?") +
+                      run.Shot("dialog.pgm"))
+                .exit_status,
+            3);
+  const std::vector<std::string> log = run.LearningLog();
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[3], "Richtig    : 2");
+  EXPECT_EQ(log[4], "Falsch     : 2");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 
 using LibraryEncoding = LibraryTest;
 
-// The one library: umlauts, ß, and the euro sign, which code page 437 lacks.
+// The one library: umlauts, ß, and the euro sign, which code page 437 lacks: it reads as "EUR".
 const std::vector<std::string> kUtf8Lines = {"Wörter für Übungen, 5 €",
                                              "(",
                                              "Häuser",
@@ -37,7 +37,7 @@ std::string Utf8Lf() {
 std::string Cp437CrLf() {
   std::vector<std::string> lines;
   for (const std::string& line : kUtf8Lines) lines.push_back(Utf8ToCp437(line));
-  lines[0] = "Wörter für Übungen, 5 ?"_cp;  // as the UTF-8 file reads
+  lines[0] = "Wörter für Übungen, 5 EUR"_cp;  // as the UTF-8 file reads
   return CrLfLines(lines);
 }
 
@@ -50,8 +50,8 @@ struct Loaded {
 Loaded Load(const std::string& path) {
   ValidateLibrary(path);
   Loaded loaded{LibraryStatus, RecordCount, GlobalQuestion, RecordIndex, {}};
-  ReadRecord(path, RecordStartLine(RecordIndex[2]), RecordEndLine(RecordIndex[2]), RecordBuffer, 0,
-             "");
+  ReadRecord(path, RecordStartLine(RecordIndex[2]), RecordEndLine(RecordIndex[2]), RecordBuffer,
+             RecordSourceBuffer, 0, "");
   loaded.second_record.assign(RecordBuffer.begin() + 1, RecordBuffer.begin() + 7);
   return loaded;
 }
@@ -60,7 +60,7 @@ TEST_F(LibraryEncoding, BothEncodingsLoadAlike) {
   const Loaded cp437 = Load(WriteLibrary(Cp437CrLf()));
   ASSERT_EQ(cp437.status, kLibraryValid);
   EXPECT_EQ(cp437.count, 2);
-  EXPECT_EQ(cp437.global_question, "Wörter für Übungen, 5 ?"_cp) << "the euro sign is one ?";
+  EXPECT_EQ(cp437.global_question, "Wörter für Übungen, 5 EUR"_cp) << "the euro sign as EUR";
   EXPECT_EQ(cp437.second_record, (std::vector<std::string>{"(", "Straße"_cp.data(), "#", "street",
                                                            "Bär"_cp.data(), ")"}));
   for (const std::string& utf8 : {Utf8Lf(), "\xEF\xBB\xBF" + Utf8Lf()}) {
@@ -76,20 +76,43 @@ TEST_F(LibraryEncoding, BothEncodingsLoadAlike) {
 TEST_F(LibraryEncoding, ATypedUmlautIsRightAgainstAUtf8Answer) {
   const std::string path = WriteLibrary(Utf8Lf());
   ValidateLibrary(path);
-  ReadRecord(path, RecordStartLine(RecordIndex[2]), RecordEndLine(RecordIndex[2]), RecordBuffer, 0,
-             "");
+  ReadRecord(path, RecordStartLine(RecordIndex[2]), RecordEndLine(RecordIndex[2]), RecordBuffer,
+             RecordSourceBuffer, 0, "");
   int separator_slot = 0, end_slot = 0;
   FindRecordMarkers(RecordBuffer, separator_slot, end_slot);
-  EXPECT_EQ(CheckAnswer("Bär"_cp, RecordBuffer, separator_slot, end_slot, "EIN"), 1);
-  EXPECT_EQ(CheckAnswer("Bar", RecordBuffer, separator_slot, end_slot, "EIN"), 0);
+  EXPECT_EQ(
+      CheckAnswer("Bär"_cp, RecordBuffer, RecordSourceBuffer, separator_slot, end_slot, "EIN"), 1);
+  EXPECT_EQ(CheckAnswer("Bar", RecordBuffer, RecordSourceBuffer, separator_slot, end_slot, "EIN"),
+            0);
 }
 
-TEST_F(LibraryEncoding, TheMirrorOfAUtf8LibraryIsUtf8WithLf) {
-  WriteLibrary("Wörter\n(\nHaus\n#\nhäuslich\n)\n");
-  MirrorCopy(DosPath("LIB.BIB"), DosPath("GESP.BIB"));
-  EXPECT_EQ(ReadFile(dir.File("GESP.BIB")), "Wörter\n(\nhäuslich\n#\nHaus\n)\n");
-  ValidateLibrary(DosPath("GESP.BIB"));
-  EXPECT_EQ(LibraryStatus, kLibraryValid);
+// The mirror keeps its library's own bytes, byte order mark and line ends.
+TEST_F(LibraryEncoding, TheMirrorKeepsTheTextFormOfItsLibrary) {
+  struct Case {
+    const char* name;
+    std::string start, end;  // byte order mark, line end
+    std::string global, question, answer;
+  } cases[] = {
+      {"UTF-8 with a mark and CR LF", "\xEF\xBB\xBF", "\r\n", " Preise in € ", "„Haus“ – œuvre… 🏠",
+       "house – 5 €"},
+      {"UTF-8 with LF", "", "\n", " Preise in € ", "„Haus“ – œuvre… 🏠", "house – 5 €"},
+      {"code page 437 with CR LF", "", "\r\n", std::string(" Preise für Bären "_cp),
+       std::string("«Häuser» ½"_cp), std::string("5 £"_cp)},
+  };
+  for (const Case& c : cases) {
+    auto lines = [&](std::vector<std::string> texts) {
+      std::string text = c.start;
+      for (const std::string& line : texts) text += line + c.end;
+      return text;
+    };
+    WriteLibrary(lines({c.global, "(", " " + c.question, "#", c.answer + " ", ")"}));
+    MirrorCopy(DosPath("LIB.BIB"), DosPath("GESP.BIB"));
+    EXPECT_EQ(ReadFile(dir.File("GESP.BIB")),
+              lines({c.global, "(", c.answer, "#", c.question, ")"}))
+        << c.name;
+    ValidateLibrary(DosPath("GESP.BIB"));
+    EXPECT_EQ(LibraryStatus, kLibraryValid);
+  }
 }
 
 }  // namespace

@@ -117,6 +117,25 @@ TEST(MirrorLibrary, AnExistingNameOrNoNameIsRefusedAndAskedAgain) {
   EXPECT_EQ(LogLines(ReadFile(run.drive_d.File("NEU.BIB"))).size(), 6u);
 }
 
+// A name with umlauts: the mirror is written under its host spelling in its library's own text
+// form, is found again by its name in any case, and the program ends in order.
+TEST(MirrorLibrary, UnderAnUmlautNameInTheLibrarysOwnForm) {
+  DialogRun run;
+  Touch(run.drive_d.File("LIB.BIB"),
+        "\xEF\xBB\xBF Preise in € \r\n(\r\n„Haus“ – œuvre… 🏠\r\n#\r\nhouse – 5 €\r\n)\r\n");
+  std::string script = LoadFromDriveD() + kMirror + "type MÜLL\n" + kNameOk +
+                       "wait 0.3\nkey Space\n" + kMirror + "type müll\n" + kNameOk +
+                       run.ShotDuringMessage("again.pgm") + "key Space\n" + kNameCancel + kLeave +
+                       "key Enter\n";
+  const RunResult result = run.Start(script);
+  EXPECT_EQ(result.exit_status, 0) << result.stderr_text;
+  EXPECT_EQ(ReadFile(run.drive_d.File("MÜLL.BIB")),
+            "\xEF\xBB\xBF Preise in € \r\n(\r\nhouse – 5 €\r\n#\r\n„Haus“ – œuvre… 🏠\r\n)\r\n");
+  EXPECT_EQ(MessageLine(run.Screen("again.pgm"), 10, 54, 15),
+            "ERROR: Bibliothek gibt es bereits oder keine Eingabe !")
+      << "müll is the name of the mirror just written";
+}
+
 TEST(MirrorLibrary, CancelWritesNothing) {
   DialogRun run;
   Touch(run.drive_d.File("LIB.BIB"), kFiveLineLibrary);

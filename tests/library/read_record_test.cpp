@@ -40,7 +40,7 @@ std::vector<std::string> Slots(int first, int last) {
 TEST_F(ReadRecordTest, FillsTheBufferWithStrippedLinesAndEmptiesTheRest) {
   std::string path = WriteLibrary(CrLfLines(kLibrary));
   for (std::string& slot : RecordBuffer) slot = "alt";
-  ReadRecord(path, 2, 7, RecordBuffer, 0, "");
+  ReadRecord(path, 2, 7, RecordBuffer, RecordSourceBuffer, 0, "");
   EXPECT_EQ(Slots(1, 6), (std::vector<std::string>{"(", "Haus", "#", "house", "home", ")"}));
   EXPECT_EQ(Slots(7, 300), std::vector<std::string>(294));
   EXPECT_EQ(RecordBuffer[0], "alt") << "slot 0 is not used";
@@ -55,8 +55,8 @@ TEST_F(ReadRecordTest, TheLaterOfTwoSeparatorsIsTheOneFound) {
   std::string path = WriteLibrary(CrLfLines(kLibrary));
   ValidateLibrary(path);
   ASSERT_EQ(RecordIndex[3], "14 21 0");
-  ReadRecord(path, RecordStartLine(RecordIndex[3]), RecordEndLine(RecordIndex[3]), RecordBuffer, 0,
-             "");
+  ReadRecord(path, RecordStartLine(RecordIndex[3]), RecordEndLine(RecordIndex[3]), RecordBuffer,
+             RecordSourceBuffer, 0, "");
   int separator_slot = 0, end_slot = 0;
   FindRecordMarkers(RecordBuffer, separator_slot, end_slot);
   EXPECT_EQ(separator_slot, 5);
@@ -79,7 +79,7 @@ TEST_F(ReadRecordTest, AppendingWritesWellFormedRecordsThatValidate) {
   WriteFile(dir.File("FEHLER.BIB"), "Vokabeln Englisch\r\n");
   for (int record : {1, 3})
     ReadRecord(path, RecordStartLine(RecordIndex[record]), RecordEndLine(RecordIndex[record]),
-               RecordBuffer, 1, errors);
+               RecordBuffer, RecordSourceBuffer, 1, errors);
   EXPECT_EQ(ReadFile(dir.File("FEHLER.BIB")),
             CrLfLines({"Vokabeln Englisch", "(", "Haus", "#", "house", "home", ")", "(", "Frage",
                        "#", "noch Frage", "#", "", "Antwort", ")"}));
@@ -93,15 +93,15 @@ TEST_F(ReadRecordTest, AppendingWritesWellFormedRecordsThatValidate) {
 
 TEST_F(ReadRecordTest, AppendingCreatesAMissingFile) {
   std::string path = WriteLibrary("G\n(\nBaum\n#\ntree\n)");
-  ReadRecord(path, 2, 6, RecordBuffer, 1, DosPath("NEU.BIB"));
-  EXPECT_EQ(ReadFile(dir.File("NEU.BIB")), CrLfLines({"(", "Baum", "#", "tree", ")"}));
+  ReadRecord(path, 2, 6, RecordBuffer, RecordSourceBuffer, 1, DosPath("NEU.BIB"));
+  EXPECT_EQ(ReadFile(dir.File("NEU.BIB")), "(\nBaum\n#\ntree\n)\n") << "the library's line ends";
 }
 
 TEST_F(ReadRecordTest, LinesMissingSinceTheValidationStayEmpty) {
   std::string path = WriteLibrary(CrLfLines(kLibrary));
   ValidateLibrary(path);
   WriteLibrary(CrLfLines({"Vokabeln Englisch", "(", "Haus", "#"}));
-  ReadRecord(path, 2, 7, RecordBuffer, 0, "");
+  ReadRecord(path, 2, 7, RecordBuffer, RecordSourceBuffer, 0, "");
   EXPECT_EQ(Slots(1, 5), (std::vector<std::string>{"(", "Haus", "#", "", ""}));
   EXPECT_EQ(backend.Polls(PollKind::kKeyboard), 0);
 }

@@ -59,6 +59,37 @@ TEST(DosPrinter, FileCommandAndDefault) {
   EXPECT_EQ(ReadFile(tree.Host("lp.txt")), "an lp: äöüß\r\n");
 }
 
+// Lines copied from a UTF-8 file keep their own bytes on the way to the printer: a printer file
+// and lp get them as the file holds them, each line ended by CR LF and no byte order mark.
+TEST(DosPrinter, AFilesOwnBytesReachEveryPrinter) {
+  DosTestTree tree;
+  WriteFile(tree.Host("quelle.bib"), "\xEF\xBB\xBF„Haus“ – 5 €\n🏠\n");
+  mkdir(tree.Host("bin").c_str(), 0755);
+  WriteScript(tree.Host("bin/lp"), "cat > '" + tree.Host("lp.txt") + "'\n");
+  const std::string saved_path = getenv("PATH");
+  setenv("PATH", (tree.Host("bin") + ":" + saved_path).c_str(), 1);
+  for (const std::string& printer : {tree.Host("drucker.txt"), std::string()}) {
+    if (printer.empty())
+      unsetenv("LX_PRINTER");
+    else
+      setenv("LX_PRINTER", printer.c_str(), 1);
+    ReadHostSettings();
+    const int source = DosOpen("D:\\QUELLE.BIB", DosOpenMode::kInput);
+    const int handle = DosOpen("LPT1", DosOpenMode::kOutput);
+    DosWriteLike(handle, source);
+    std::string line;
+    while (!DosEof(source)) {
+      DosReadLine(source, line);
+      DosWriteSourceLine(handle, line);
+    }
+    DosClose(source);
+    DosClose(handle);
+    EXPECT_EQ(ReadFile(printer.empty() ? tree.Host("lp.txt") : printer), "„Haus“ – 5 €\r\n🏠\r\n")
+        << (printer.empty() ? "lp" : "a printer file");
+  }
+  setenv("PATH", saved_path.c_str(), 1);
+}
+
 TEST(DosPrinter, DeviceErrors) {
   DosTestTree tree;
   EXPECT_EQ(PrintTrapped("|false"), 57);

@@ -1,6 +1,6 @@
 // Text files in UTF-8 beside code page 437: which files read as UTF-8 (a byte order mark, or valid
-// UTF-8 with a multi-byte sequence), their lines in code page 437 with "?" for what the page
-// lacks, and lines written in UTF-8 with LF.
+// UTF-8 with a multi-byte sequence), their lines in code page 437 with a transliteration or "?"
+// for what the page lacks, and copies written in the text form of the file they come from.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,10 +36,11 @@ TEST(DosEncoding, FilesReadAsUtf8OnlyByTheRule) {
        {std::string("Grüße"_cp), std::string("Straße"_cp)}},
       {"UTF-8, LF", "Grüße\nStraße\n", true, {std::string("Grüße"_cp), std::string("Straße"_cp)}},
       {"UTF-8 with a mark, ASCII only", "\xEF\xBB\xBFHaus\r\nBaum\r\n", true, {"Haus", "Baum"}},
-      {"a character outside the page is one ?",
-       "5 € für Smørrebrød\n",
+      {"a character outside the page is its transliteration",
+       "5 € für Smørrebrød, „Haus“ – œuvre…\n",
        true,
-       {std::string("5 ? für Sm?rrebr?d"_cp)}},
+       {std::string("5 EUR für Smorrebrod, \"Haus\" - oeuvre..."_cp)}},
+      {"one without a transliteration is one ?", "🏠 Haus\n", true, {"? Haus"}},
       {"ASCII only is code page 437", "Haus\nBaum\n", false, {"Haus", "Baum"}},
       {"one invalid byte makes it code page 437", "\xC3\xA4\n\x84\n", false, {"\xC3\xA4", "\x84"}},
       {"an overlong form is not UTF-8", "\xC0\xAF\xC3\xA4\n", false, {"\xC0\xAF\xC3\xA4"}},
@@ -81,21 +82,72 @@ TEST(DosEncoding, FieldsOfAUtf8FileComeInCodePage437) {
   DosClose(handle);
 }
 
-TEST(DosEncoding, LinesWrittenInUtf8EndWithLf) {
+// A copy takes its source's encoding, byte order mark and line end; a source line goes out as
+// its bytes stand, a program text in the copy's encoding.
+TEST(DosEncoding, ACopyIsWrittenInTheFormOfItsSource) {
+  struct Case {
+    const char* name;
+    std::string source;  // its first line is "Bär" in the source's form
+    std::string copy;    // the source's first line, then "Grüße ►"_cp written as program text
+  } cases[] = {
+      {"code page 437, CR LF", "B\x84r\r\nx\n",
+       "B\x84r\r\nGr\x81\xE1"
+       "e \x10\r\n"},
+      {"code page 437, LF", "B\x84r\nx\r\n",
+       "B\x84r\nGr\x81\xE1"
+       "e \x10\n"},
+      {"UTF-8, LF", "Bär\nx\n", "Bär\nGrüße ►\n"},
+      {"UTF-8, CR LF", "Bär\r\nx\n", "Bär\r\nGrüße ►\r\n"},
+      {"UTF-8 with a mark, CR LF",
+       "\xEF\xBB\xBF"
+       "Bär\r\n",
+       "\xEF\xBB\xBF"
+       "Bär\r\nGrüße ►\r\n"},
+      {"one line without an end", "Bär", "Bär\r\nGrüße ►\r\n"},
+  };
   DosTestTree tree;
-  for (DosOpenMode mode : {DosOpenMode::kOutput, DosOpenMode::kAppend}) {
-    WriteFile(tree.Host("neu.bib"), "");
-    const int handle = DosOpen("D:\\NEU.BIB", mode);
-    EXPECT_FALSE(DosIsUtf8(handle));
-    DosWriteUtf8(handle);
-    EXPECT_TRUE(DosIsUtf8(handle));
-    DosWriteLine(handle, "Grüße ►"_cp);
-    DosWriteLine(handle, "\tTab");
-    DosClose(handle);
-    EXPECT_EQ(ReadFile(tree.Host("neu.bib")), "Grüße ►\n\tTab\n");
+  for (const Case& c : cases) {
+    for (DosOpenMode mode : {DosOpenMode::kOutput, DosOpenMode::kAppend}) {
+      WriteFile(tree.Host("quelle.bib"), c.source);
+      WriteFile(tree.Host("neu.bib"), "");
+      const int source = DosOpen("D:\\QUELLE.BIB", DosOpenMode::kInput);
+      const int copy = DosOpen("D:\\NEU.BIB", mode);
+      DosWriteLike(copy, source);
+      std::string source_line;
+      DosReadLine(source, source_line);
+      DosWriteSourceLine(copy, source_line);
+      DosWriteLine(copy, "Grüße ►"_cp);
+      DosClose(source);
+      DosClose(copy);
+      EXPECT_EQ(ReadFile(tree.Host("neu.bib")), c.copy) << c.name;
+    }
   }
-  // Without the call a file is written in code page 437 with CR LF.
+}
+
+// The byte order mark goes only into an empty file: appending to a library that has text already
+// adds lines, no second mark.
+TEST(DosEncoding, AnAppendAfterTextAddsNoSecondMark) {
+  DosTestTree tree;
+  WriteFile(tree.Host("quelle.bib"), "\xEF\xBB\xBFHaus\r\n");
+  WriteFile(tree.Host("neu.bib"),
+            "\xEF\xBB\xBF"
+            "alt\r\n");
+  const int source = DosOpen("D:\\QUELLE.BIB", DosOpenMode::kInput);
+  const int copy = DosOpen("D:\\NEU.BIB", DosOpenMode::kAppend);
+  DosWriteLike(copy, source);
+  DosWriteLine(copy, "neu");
+  DosClose(source);
+  DosClose(copy);
+  EXPECT_EQ(ReadFile(tree.Host("neu.bib")),
+            "\xEF\xBB\xBF"
+            "alt\r\nneu\r\n");
+}
+
+// Without a source a file is written in code page 437 with CR LF.
+TEST(DosEncoding, AnOutputOfItsOwnIsCodePage437WithCrLf) {
+  DosTestTree tree;
   const int handle = DosOpen("D:\\ALT.BIB", DosOpenMode::kOutput);
+  EXPECT_FALSE(DosIsUtf8(handle));
   DosWriteLine(handle, "Grüße"_cp);
   DosClose(handle);
   EXPECT_EQ(ReadFile(tree.Host("ALT.BIB")), std::string("Grüße"_cp) + "\r\n");

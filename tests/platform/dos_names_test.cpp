@@ -138,6 +138,36 @@ TEST(DosNames, HostNamesInCodePage437ShowAsTheirDosNames) {
             std::vector<std::string>{std::string("ÜBUNG.BIB"_cp)});
 }
 
+// A new file named with letters of the page is created under its UTF-8 host spelling in DOS
+// upper case, lists back under the name it was written with and is found in either case.
+TEST(DosNames, ANewFileWithUmlautsTakesItsHostSpelling) {
+  DosTestTree tree;
+  struct Case {
+    std::string_view written;  // code page 437
+    const char* host;          // UTF-8
+    std::string_view dos;
+  };
+  const Case cases[] = {
+      {"Mäuse.bib"_cp, "MÄUSE.BIB", "MÄUSE.BIB"_cp},
+      {"müll.bib"_cp, "MÜLL.BIB", "MÜLL.BIB"_cp},
+      {"straße"_cp, "STRAßE", "STRAßE"_cp},
+      {"voilà.bib"_cp, "VOILA.BIB", "VOILA.BIB"},  // the capital DOS gave à
+      {"£ñ½«»"_cp, "£Ñ½«»", "£Ñ½«»"_cp},
+  };
+  for (const Case& c : cases) {
+    const std::string path = std::string("D:\\").append(c.written);
+    const int handle = DosOpen(path, DosOpenMode::kOutput);
+    ASSERT_GT(handle, 0) << c.host;
+    DosWriteLine(handle, "x");
+    DosClose(handle);
+    EXPECT_TRUE(std::filesystem::exists(tree.Host(c.host))) << c.host;
+    EXPECT_EQ(FindNames(path, 0), std::vector<std::string>{std::string(c.dos)}) << c.host;
+    EXPECT_EQ(FindNames(std::string("D:\\").append(c.dos), 0),
+              std::vector<std::string>{std::string(c.dos)})
+        << c.host;
+  }
+}
+
 TEST(DosNames, AHiddenDirectoryOnTheCurrentPathShowsInUpperCase) {
   DosTestTree tree;
   std::filesystem::create_directories(tree.Host("Kurse/.versteckt/Sub"));

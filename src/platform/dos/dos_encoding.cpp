@@ -1,7 +1,8 @@
 // The two encodings of a text file: code page 437, as DOS wrote it, and UTF-8, as Linux editors
 // write it. A file reads as UTF-8 when it begins with a byte order mark, or when it is valid UTF-8
 // and holds at least one multi-byte sequence (a German code page 437 text never is); its lines
-// become code page 437 as they are read, and lines written in UTF-8 become UTF-8 again.
+// become code page 437 as they are read (a character the page lacks as its transliteration), and
+// lines written in UTF-8 become UTF-8 again.
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,9 +58,17 @@ bool IsAscii8(const char* bytes) {
   return (word & 0x8080808080808080u) == 0;
 }
 
+// The line end the first line of a file's first bytes ends with; CR LF when none comes in them.
+std::string_view FirstLineEnd(std::string_view bytes) {
+  const std::size_t end = bytes.find_first_of("\r\n");
+  if (end != std::string_view::npos && bytes[end] == '\n') return "\n";
+  return "\r\n";
+}
+
 }  // namespace
 
-DosTextEncoding DosDetectEncoding(int fd, char* buffer, std::size_t buffer_bytes) {
+DosTextForm DosDetectTextForm(int fd, char* buffer, std::size_t buffer_bytes) {
+  DosTextForm form;
   Utf8Check check;
   off_t offset = 0;
   while (check.valid) {
@@ -67,7 +76,14 @@ DosTextEncoding DosDetectEncoding(int fd, char* buffer, std::size_t buffer_bytes
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     std::string_view bytes(buffer, static_cast<std::size_t>(got));
-    if (offset == 0 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return DosTextEncoding::kUtf8Bom;
+    if (offset == 0) {
+      const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+      form.line_end = FirstLineEnd(bytes.substr(bom ? 3 : 0));
+      if (bom) {
+        form.encoding = DosTextEncoding::kUtf8Bom;
+        return form;
+      }
+    }
     for (std::size_t i = 0; i < bytes.size() && check.valid; ++i) {
       // Plain ASCII between sequences, eight bytes at a time.
       while (check.expected == 0 && i + 8 <= bytes.size() && IsAscii8(bytes.data() + i)) i += 8;
@@ -75,8 +91,9 @@ DosTextEncoding DosDetectEncoding(int fd, char* buffer, std::size_t buffer_bytes
     }
     offset += got;
   }
-  return check.valid && check.expected == 0 && check.multi_byte ? DosTextEncoding::kUtf8
-                                                                : DosTextEncoding::kCp437;
+  if (check.valid && check.expected == 0 && check.multi_byte)
+    form.encoding = DosTextEncoding::kUtf8;
+  return form;
 }
 
 std::string DosUtf8ToCp437(std::string_view utf8) {
@@ -89,7 +106,15 @@ std::string DosUtf8ToCp437(std::string_view utf8) {
     }
     const char32_t code_point = DecodeUtf8(utf8, pos);
     const int byte = code_point == 0xFFFD ? -1 : UnicodeToCp437(code_point);
-    out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+    if (byte >= 0) {
+      out.push_back(static_cast<char>(byte));
+      continue;
+    }
+    const std::string_view transliteration = TransliterationOf(code_point);
+    if (transliteration.empty())
+      out.push_back('?');
+    else
+      out.append(transliteration);
   }
   return out;
 }

@@ -34,7 +34,10 @@ struct OpenFile {
   std::unique_ptr<char[]> input;
   std::size_t input_bytes = 0, input_pos = 0, input_end = 0;
   bool at_end = false;  // the host file's end, or Ctrl-Z in a text file
-  bool utf8 = false;    // a text file read as UTF-8, or lines written in UTF-8 with LF
+  bool utf8 = false;    // a text file read as UTF-8, or text written in UTF-8
+  bool bom = false;     // a text file read begins with a byte order mark
+  // What ends a line written (an output), or the first line of a file read (an input).
+  std::string_view line_end = "\r\n";
   std::string output;
   // Output: the hidden file written, the name it takes at close, and whether a write failed
   // (then it never takes the name).
@@ -323,10 +326,11 @@ int DosOpen(std::string_view dos_path, DosOpenMode mode) {
   }
   if (error == 0) file->fd = OpenHostFile(place, *file, error);
   if (file->fd >= 0 && mode == DosOpenMode::kInput) {
-    const DosTextEncoding encoding =
-        DosDetectEncoding(file->fd, file->input.get(), file->input_bytes);
-    file->utf8 = encoding != DosTextEncoding::kCp437;
-    if (encoding == DosTextEncoding::kUtf8Bom) (void)lseek(file->fd, 3, SEEK_SET);
+    const DosTextForm form = DosDetectTextForm(file->fd, file->input.get(), file->input_bytes);
+    file->utf8 = form.encoding != DosTextEncoding::kCp437;
+    file->bom = form.encoding == DosTextEncoding::kUtf8Bom;
+    file->line_end = form.line_end;
+    if (file->bom) (void)lseek(file->fd, 3, SEEK_SET);
   }
   if (file->fd >= 0 && !place.exists) DosListingChanged(place.host_dir);
   if (error != 0) {
@@ -346,7 +350,7 @@ void DosClose(int handle) {
   else if (file->fd >= 0 && close(file->fd) != 0 && error == 0 && !IsReadMode(file->mode))
     error = WriteError(*file, errno);
   if (error == 0 && !file->printer_command.empty())
-    error = DosPrinterPrint(file->printer_command, file->printer_job);
+    error = DosPrinterPrint(file->printer_command, file->printer_job, file->utf8);
   if (error != 0) DosRaise(error, file->dos_path);
 }
 
@@ -356,14 +360,31 @@ bool DosEof(int handle) {
   return Peek(*file) < 0;
 }
 
+namespace {
+
+// Reads the next line's bytes as the file holds them; the file, or null after a raised error.
+OpenFile* ReadLineBytes(int handle, std::string& bytes) {
+  OpenFile* file = ReadableFile(handle);
+  if (file == nullptr) return nullptr;
+  TakeUntil(*file, kLineEnd, &bytes);
+  SkipLineEnd(*file);
+  return file;
+}
+
+}  // namespace
+
 std::string DosReadLine(int handle) {
   std::string line;
-  OpenFile* file = ReadableFile(handle);
-  if (file == nullptr) return line;
-  TakeUntil(*file, kLineEnd, &line);
-  SkipLineEnd(*file);
-  if (file->utf8) return DosUtf8ToCp437(line);
+  const OpenFile* file = ReadLineBytes(handle, line);
+  if (file != nullptr && file->utf8) return DosUtf8ToCp437(line);
   return line;
+}
+
+std::string DosReadLine(int handle, std::string& source) {
+  source.clear();
+  const OpenFile* file = ReadLineBytes(handle, source);
+  if (file != nullptr && file->utf8) return DosUtf8ToCp437(source);
+  return source;
 }
 
 void DosSkipLine(int handle) {
@@ -415,9 +436,11 @@ std::string DosReadBytes(int handle, std::size_t count) {
 
 namespace {
 
-// Writes `bytes` and then `end`, both in the buffer before it goes to the host, so that a line
-// shorter than the buffer reaches the file in one write call with its line end.
-void Write(int handle, std::string_view bytes, std::string_view end) {
+// Writes `bytes`, converted to UTF-8 from code page 437 when the handle writes UTF-8 and they are
+// not a library's own bytes, and then the line end when `end_line`, both in the buffer before it
+// goes to the host, so that a line shorter than the buffer reaches the file in one write call with
+// its line end.
+void Write(int handle, std::string_view bytes, bool source_bytes, bool end_line) {
   OpenFile* file = FileOf(handle);
   if (file == nullptr) return;  // a failed open under the trap: its error is already recorded
   if (IsReadMode(file->mode)) {
@@ -425,13 +448,11 @@ void Write(int handle, std::string_view bytes, std::string_view end) {
     return;
   }
   std::string& out = file->printer_command.empty() ? file->output : file->printer_job;
-  if (file->utf8) {
+  if (file->utf8 && !source_bytes)
     out.append(DosCp437ToUtf8(bytes));
-    out.append(end == "\r\n" ? "\n" : end);
-  } else {
+  else
     out.append(bytes);
-    out.append(end);
-  }
+  if (end_line) out.append(file->line_end);
   if (file->printer_command.empty() && file->output.size() >= kBufferBytes) {
     if (int error = FlushOutput(*file)) DosRaise(error, file->dos_path);
   }
@@ -440,11 +461,15 @@ void Write(int handle, std::string_view bytes, std::string_view end) {
 }  // namespace
 
 void DosWrite(int handle, std::string_view bytes) {
-  Write(handle, bytes, "");
+  Write(handle, bytes, false, false);
 }
 
 void DosWriteLine(int handle, std::string_view line) {
-  Write(handle, line, "\r\n");
+  Write(handle, line, false, true);
+}
+
+void DosWriteSourceLine(int handle, std::string_view source_line) {
+  Write(handle, source_line, true, true);
 }
 
 bool DosIsUtf8(int handle) {
@@ -452,9 +477,19 @@ bool DosIsUtf8(int handle) {
   return file != nullptr && file->utf8;
 }
 
-void DosWriteUtf8(int handle) {
+void DosWriteLike(int handle, int source) {
   OpenFile* file = FileOf(handle);
-  if (file != nullptr && !IsReadMode(file->mode)) file->utf8 = true;
+  const OpenFile* model = FileOf(source);
+  if (file == nullptr || IsReadMode(file->mode) || model == nullptr || !IsReadMode(model->mode))
+    return;
+  file->utf8 = model->utf8;
+  // A printer's lines end as a printer expects them, and no byte order mark goes to paper.
+  if (file->is_printer) return;
+  file->line_end = model->line_end;
+  struct stat info;
+  const bool empty = file->output.empty() && (file->mode == DosOpenMode::kOutput ||
+                                              (fstat(file->fd, &info) == 0 && info.st_size == 0));
+  if (model->bom && empty) file->output.append("\xEF\xBB\xBF");
 }
 
 void DosAbandonFiles() {

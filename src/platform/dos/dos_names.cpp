@@ -227,7 +227,7 @@ std::string DosNewFileName(std::string_view component) {
   if (base.empty()) return "";
   for (std::string_view part : {base, extension})
     for (unsigned char c : part)
-      if (c >= 0x80 || !IsDosNameCharacter(c)) return "";
+      if (!IsDosNameCharacter(c)) return "";
   std::string name = DosUpper(base.substr(0, kNameLength));
   if (!extension.empty()) {
     name.push_back('.');

@@ -104,7 +104,7 @@ DosResolved DosResolve(std::string_view dos_path, bool last_is_pattern) {
     if (!is_last || last_is_pattern) resolved.error = dos_error::kPathNotFound;
     std::string new_name = DosNewFileName(part);
     resolved.host_dir = dir;
-    resolved.host = DosJoinHost(dir, new_name.empty() ? DosUpper(part) : new_name);
+    resolved.host = DosJoinHost(dir, new_name.empty() ? DosUpper(part) : DosCp437ToUtf8(new_name));
     for (std::size_t j = i + 1; j < parts.size(); ++j)
       resolved.host = DosJoinHost(resolved.host, parts[j]);
     resolved.last = std::string(parts.back());

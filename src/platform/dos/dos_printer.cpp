@@ -1,6 +1,6 @@
 // The printer "LPT1": by default the host print system (`lp` takes the text on its standard
 // input when the file is closed, in UTF-8); LX_PRINTER names another command ("|command args") or
-// a file, which receive the bytes unchanged.
+// a file, which receive the bytes unchanged: a library's own bytes, in its own encoding.
 #include <fcntl.h>
 #include <stdlib.h>
 
@@ -57,10 +57,10 @@ std::string PrintSystemText(const std::string& bytes) {
 
 }  // namespace
 
-int DosPrinterPrint(const std::vector<std::string>& command, const std::string& bytes) {
+int DosPrinterPrint(const std::vector<std::string>& command, const std::string& bytes, bool utf8) {
   const bool print_system =
       !CurrentHostSettings().printer.has_value() || CurrentHostSettings().printer->empty();
-  const std::string text = print_system ? PrintSystemText(bytes) : bytes;
+  const std::string text = print_system && !utf8 ? PrintSystemText(bytes) : bytes;
   int status = DosRunHostProgram(command, true, &text, true);
   if (status < 0) return dos_error::kDeviceUnavailable;
   return status == 0 ? 0 : dos_error::kDeviceIo;

@@ -58,7 +58,8 @@ void DosForgetListings();
 // regard to case, else the one whose alias it is; null for none.
 const DosDirEntry* DosFindEntry(const DosListing& listing, std::string_view dos_name);
 // The upper-case name DOS gives a new file written as `component` (name cut to 8, extension to 3
-// characters); empty when it holds a character DOS refuses in names.
+// characters), in code page 437; empty when it holds a character DOS refuses in names. The host
+// file takes it in UTF-8 ("MÄUSE.BIB"), so that it lists back under the same name.
 std::string DosNewFileName(std::string_view component);
 // The name a DOS path uses for the host entry `host_name` in `host_dir`: its DOS name, for a
 // hidden entry its spelling (or its host name, which resolves by itself, when the name has
@@ -97,7 +98,9 @@ void DosResetSearches();
 // the error number.
 bool DosIsPrinter(std::string_view dos_path);
 int DosPrinterOpen(int& fd, std::vector<std::string>& command);
-int DosPrinterPrint(const std::vector<std::string>& command, const std::string& bytes);
+// `utf8`: the job's bytes are UTF-8 already (else code page 437, which the print system gets as
+// UTF-8).
+int DosPrinterPrint(const std::vector<std::string>& command, const std::string& bytes, bool utf8);
 
 // Runs a host program (argv[0] the path, or a name searched on PATH with `search_path`) with
 // `input` on its standard input and waits for it, keeping the back end alive about every 10 ms.
@@ -105,11 +108,17 @@ int DosPrinterPrint(const std::vector<std::string>& command, const std::string& 
 int DosRunHostProgram(const std::vector<std::string>& argv, bool search_path,
                       const std::string* input, bool quiet_output);
 
-// Text file encodings (dos_encoding.cpp): what a file open for reading holds, found from its bytes
-// read with pread through `buffer` (the position of `fd` stays); the conversions of a line.
+// Text file forms (dos_encoding.cpp): what a file open for reading holds, found from its bytes
+// read with pread through `buffer` (the position of `fd` stays): its encoding, and the line end
+// its first line ends with ("\r\n" or "\n"; CR LF when the first bytes hold none).
 enum class DosTextEncoding { kCp437, kUtf8, kUtf8Bom };
-DosTextEncoding DosDetectEncoding(int fd, char* buffer, std::size_t buffer_bytes);
-// UTF-8 to code page 437; a character the page lacks, or a malformed sequence, becomes "?".
+struct DosTextForm {
+  DosTextEncoding encoding = DosTextEncoding::kCp437;
+  std::string_view line_end = "\r\n";
+};
+DosTextForm DosDetectTextForm(int fd, char* buffer, std::size_t buffer_bytes);
+// UTF-8 to code page 437; a character the page lacks becomes its transliteration ("EUR" for "€"),
+// or "?" when it has none, as does a malformed sequence.
 std::string DosUtf8ToCp437(std::string_view utf8);
 // Code page 437 to UTF-8; NUL, tab, CR and LF stay, other control bytes become the page's symbols.
 std::string DosCp437ToUtf8(std::string_view cp437);
