@@ -66,23 +66,6 @@ void FillSpan(int y, int left, int right, int colour) {
   }
 }
 
-// A plane byte spread over eight bytes, one a pixel, leftmost pixel in the lowest byte.
-constexpr std::array<uint64_t, 256> kSpreadBits = [] {
-  std::array<uint64_t, 256> spread{};
-  for (int b = 0; b < 256; ++b)
-    for (int i = 0; i < 8; ++i)
-      if ((b >> (7 - i)) & 1) spread[static_cast<size_t>(b)] |= uint64_t{1} << (8 * i);
-  return spread;
-}();
-
-// The eight attributes of a byte column of the planes, leftmost pixel in the lowest byte.
-uint64_t ColumnAttributes(const VgaPlanes& planes, size_t offset) {
-  uint64_t attributes = 0;
-  for (int p = 0; p < 4; ++p)
-    attributes |= kSpreadBits[planes[static_cast<size_t>(p)][offset]] << p;
-  return attributes;
-}
-
 // Bit p of eight attributes (leftmost in the lowest byte) as the plane byte, leftmost in bit 7:
 // the multiplication moves bit 0 of byte i to bit 63 - i, and nothing else lands in the top byte.
 uint8_t PlaneByte(uint64_t attributes, int p) {

@@ -15,6 +15,7 @@
 #include "platform/internal/backend.h"
 #include "platform/internal/host_input.h"
 #include "platform/internal/host_settings.h"
+#include "platform/internal/vga_host.h"
 #include "platform/vga.h"
 
 namespace {
@@ -147,15 +148,6 @@ ShownState DisplayState() {
   return state;
 }
 
-// A plane byte spread over eight bytes, one a pixel, leftmost pixel in the lowest byte.
-constexpr std::array<uint64_t, 256> kSpreadBits = [] {
-  std::array<uint64_t, 256> spread{};
-  for (int b = 0; b < 256; ++b)
-    for (int i = 0; i < 8; ++i)
-      if ((b >> (7 - i)) & 1) spread[static_cast<size_t>(b)] |= uint64_t{1} << (8 * i);
-  return spread;
-}();
-
 // Converts what changed into the picture: rows of the graphics screen whose planes differ from
 // the last conversion (all of them after a palette or mode change), or the whole text screen.
 // Returns the rows that changed.
@@ -189,8 +181,7 @@ RowRange ConvertPicture(ScreenMode mode) {
                   planes[p].data() + offset, kBytesPerRow);
     uint32_t* out = g_window.picture.data() + y * kScreenWidth;
     for (size_t b = 0; b < kBytesPerRow; ++b) {
-      uint64_t attributes = 0;
-      for (size_t p = 0; p < 4; ++p) attributes |= kSpreadBits[planes[p][offset + b]] << p;
+      const uint64_t attributes = ColumnAttributes(planes, offset + b);
       for (int i = 0; i < 8; ++i) *out++ = colours[(attributes >> (8 * i)) & 15];
     }
     changed.Add(y, y);
