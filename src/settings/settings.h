@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/draw.h"
+
 // The installation directory with its trailing backslash; every file of the program lies in it.
 extern std::string InstallDir;
 
@@ -49,6 +51,17 @@ void LoadSettings();
 void SaveSettings();
 // Reads the first 14 entries of LERNOX.MEN; later lines are ignored.
 void LoadMenuSwitches();
+
+// What the setup screen and the speech page share. Opening hides the pointer while it saves the
+// rectangle the window covers; closing saves the settings, always, and puts the rectangle back.
+ScreenImage OpenSettingsWindow(int x, int y, int w, int h);
+void CloseSettingsWindow(const ScreenImage& below);
+// The red rim, the black groove and the cyan inside of the window.
+void DrawSettingsFrame(int x, int y, int w, int h);
+// A sunken 10 x 10 choice box with its caption 20 pixels right and 2 lower; its mark is an "x"
+// at (2, 1) in the box, drawn in the box's colour to clear it.
+void DrawChoiceBox(int x, int y, std::string_view caption);
+void DrawChoiceMark(int x, int y, bool marked);
 
 // The setup screen for the learning settings (the caller passes 70, 120, 460, 260); saves the
 // settings when it closes.

@@ -16,7 +16,6 @@ namespace {
 constexpr int kUsualX = 70;
 constexpr int kUsualY = 120;
 
-constexpr int kMarkColour = 0;
 constexpr int kBoxColour = 7;
 constexpr int kInsideColour = 3;
 
@@ -140,13 +139,11 @@ void DrawAt(std::string_view text, int x, int y, int advance, int colour) {
 }
 
 void DrawBox(const Box& box, Shift shift) {
-  DrawFrame(box.x + shift.dx, box.y + shift.dy, 10, 10, kBoxColour, 1, 0);
-  DrawAt(box.caption, box.x + shift.dx + 20, box.y + shift.dy + 2, 8, 0);
+  DrawChoiceBox(box.x + shift.dx, box.y + shift.dy, box.caption);
 }
 
-// Clearing draws the same "x" in the box colour.
 void DrawMark(const Box& box, Shift shift, bool marked) {
-  DrawAt("x", box.x + shift.dx + 2, box.y + shift.dy + 1, 8, marked ? kMarkColour : kBoxColour);
+  DrawChoiceMark(box.x + shift.dx, box.y + shift.dy, marked);
 }
 
 void DrawValueField(const DisplayTime& time, Shift shift) {
@@ -218,9 +215,7 @@ void DrawSetupPage(int x, int y, int w, int h, int full) {
   const Shift shift{x - kUsualX, y - kUsualY};
   MouseHide();
   if (full == 1) {
-    DrawFrame(x, y, w, h, 12, 1, 1);
-    DrawFrame(x + 5, y + 5, w - 10, h - 10, 0, 1, 0);
-    DrawFrame(x + 7, y + 7, w - 14, h - 14, kInsideColour, 1, 1);
+    DrawSettingsFrame(x, y, w, h);
     for (const Label& label : kLabels)
       DrawAt(label.text, kLabelX + shift.dx, label.y + shift.dy, 8, 14);
     for (const ChoiceRow& row : kChoiceRows)
@@ -245,44 +240,30 @@ void DrawSetupPage(int x, int y, int w, int h, int full) {
 
 void SetupScreen(int x, int y, int w, int h) {
   const Shift shift{x - kUsualX, y - kUsualY};
-  MouseHide();
-  ScreenImage below = SaveRectangle(x, y, x + w, y + h);
-  MouseShow();
+  const ScreenImage below = OpenSettingsWindow(x, y, w, h);
   DrawSetupPage(x, y, w, h, 1);
-
-  int mouse_x = 0, mouse_y = 0, button = 0;
   bool done = false;
   while (!done) {
-    PollKey();
-    MouseStatus(mouse_x, mouse_y, button);
-    for (const Hit& hit : kHits) {
-      if (!InHitArea(hit.area, mouse_x, mouse_y, button)) continue;
-      button = 0;
-      switch (hit.action) {
-        case Action::kChoose:
-          Settings[hit.entry] = hit.value;
-          DrawSetupPage(x, y, w, h, 0);
-          break;
-        case Action::kToggle:
-          ToggleDisplayTime(DisplayTimeOf(hit.entry), shift);
-          DrawSetupPage(x, y, w, h, 0);
-          break;
-        case Action::kStepDown:
-          if (Settings[hit.entry] != "DAUER") StepDisplayTime(DisplayTimeOf(hit.entry), shift, -1);
-          break;
-        case Action::kStepUp:
-          if (Settings[hit.entry] != "DAUER") StepDisplayTime(DisplayTimeOf(hit.entry), shift, 1);
-          break;
-        case Action::kLeave:
-          done = true;
-          break;
-      }
-      break;
+    const Hit& hit = WaitForHit(kHits);
+    switch (hit.action) {
+      case Action::kChoose:
+        Settings[hit.entry] = hit.value;
+        DrawSetupPage(x, y, w, h, 0);
+        break;
+      case Action::kToggle:
+        ToggleDisplayTime(DisplayTimeOf(hit.entry), shift);
+        DrawSetupPage(x, y, w, h, 0);
+        break;
+      case Action::kStepDown:
+        if (Settings[hit.entry] != "DAUER") StepDisplayTime(DisplayTimeOf(hit.entry), shift, -1);
+        break;
+      case Action::kStepUp:
+        if (Settings[hit.entry] != "DAUER") StepDisplayTime(DisplayTimeOf(hit.entry), shift, 1);
+        break;
+      case Action::kLeave:
+        done = true;
+        break;
     }
   }
-
-  SaveSettings();
-  MouseHide();
-  RestoreRectangle(below);
-  MouseShow();
+  CloseSettingsWindow(below);
 }

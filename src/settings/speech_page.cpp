@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kMarkColour = 0;
 constexpr int kBoxColour = 7;
 
 constexpr std::string_view kSpeechProgramPath = "c:\\sbtalker";
@@ -61,19 +60,12 @@ void DrawAt(std::string_view text, int x, int y, int advance, int colour) {
   DrawText(text, x, y, advance, 0, colour);
 }
 
-// Clearing draws the same "x" in the box colour.
-void DrawMark(int box_x, int box_y, bool marked) {
-  DrawAt("x", box_x + 2, box_y + 1, 8, marked ? kMarkColour : kBoxColour);
-}
-
 }  // namespace
 
 void DrawSpeechPage(int x, int y, int w, int h, int full) {
   MouseHide();
   if (full == 1) {
-    DrawFrame(x, y, w, h, 12, 1, 1);
-    DrawFrame(x + 5, y + 5, w - 10, h - 10, 0, 1, 0);
-    DrawFrame(x + 7, y + 7, w - 14, h - 14, 3, 1, 1);
+    DrawSettingsFrame(x, y, w, h);
     for (int k = 0; k < static_cast<int>(kRows.size()); ++k) {
       const Row& row = kRows[static_cast<size_t>(k)];
       int row_y = RowY(y, k);
@@ -82,10 +74,8 @@ void DrawSpeechPage(int x, int y, int w, int h, int full) {
         DrawFrame(x + 250, row_y - 1, 200, 12, kBoxColour, 1, 0);
         continue;
       }
-      DrawFrame(x + 250, row_y, 10, 10, kBoxColour, 1, 0);
-      DrawFrame(x + 330, row_y, 10, 10, kBoxColour, 1, 0);
-      DrawAt("EIN", x + 270, row_y + 2, 8, 0);
-      DrawAt("AUS", x + 350, row_y + 2, 8, 0);
+      DrawChoiceBox(x + 250, row_y, "EIN");
+      DrawChoiceBox(x + 330, row_y, "AUS");
     }
     DrawAt("Pfadangaben mit: Laufwerk:\\Verzeichnis z.B.: c:\\sbtalker", x + 10, y + 155, 7, 8);
     int ok_x = x + 425;
@@ -101,38 +91,20 @@ void DrawSpeechPage(int x, int y, int w, int h, int full) {
       continue;
     }
     bool on = Settings[row.entry] == "EIN";
-    DrawMark(x + 250, row_y, on);
-    DrawMark(x + 330, row_y, !on);
+    DrawChoiceMark(x + 250, row_y, on);
+    DrawChoiceMark(x + 330, row_y, !on);
   }
   MouseShow();
 }
 
 void SpeechPage(int x, int y, int w, int h) {
-  MouseHide();
-  ScreenImage below = SaveRectangle(x, y, x + w, y + h);
-  MouseShow();
+  const ScreenImage below = OpenSettingsWindow(x, y, w, h);
   DrawSpeechPage(x, y, w, h, 1);
-
-  int mouse_x = 0, mouse_y = 0, button = 0;
-  bool done = false;
-  while (!done) {
-    PollKey();
-    MouseStatus(mouse_x, mouse_y, button);
-    for (const Hit& hit : kHits) {
-      if (!InHitArea(hit.area, mouse_x, mouse_y, button)) continue;
-      button = 0;
-      if (hit.value.empty()) {
-        done = true;
-      } else {
-        Settings[hit.entry] = hit.value;
-        DrawSpeechPage(x, y, w, h, 0);
-      }
-      break;
-    }
+  for (;;) {
+    const Hit& hit = WaitForHit(kHits);
+    if (hit.value.empty()) break;
+    Settings[hit.entry] = hit.value;
+    DrawSpeechPage(x, y, w, h, 0);
   }
-
-  SaveSettings();
-  MouseHide();
-  RestoreRectangle(below);
-  MouseShow();
+  CloseSettingsWindow(below);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -99,6 +100,21 @@ struct HitArea {
 // Whether a click of `button` at (x, y) lies in the area.
 constexpr bool InHitArea(const HitArea& area, int x, int y, int button) {
   return button == area.button && x >= area.x1 && x <= area.x2 && y >= area.y1 && y <= area.y2;
+}
+
+// The loop of a window worked with the mouse only: polls the keyboard, discarding its keys, and
+// the mouse until a press lands in the `area` of one of `hits`, tested in order, and returns that
+// hit. A press that lands nowhere stays pending, so that moving onto an area with the button held
+// fires it; the press that fired is used up.
+template <typename Hit, size_t kCount>
+const Hit& WaitForHit(const std::array<Hit, kCount>& hits) {
+  int x = 0, y = 0, button = 0;
+  for (;;) {
+    PollKey();
+    MouseStatus(x, y, button);
+    for (const Hit& hit : hits)
+      if (InHitArea(hit.area, x, y, button)) return hit;
+  }
 }
 
 // ---- Text entry field ----
