@@ -141,7 +141,7 @@ TEST_F(Validator, MissingFileAsksToCreateItWithNarrowerCharacters) {
 TEST_F(Validator, WhatIsNoOrdinaryFileIsNoLibraryFile) {
   std::filesystem::create_directory(dir.File("KURS.BIB"));
   mkfifo(dir.File("FIFO.BIB").c_str(), 0600);
-  symlink("/dev/zero", dir.File("ZERO.BIB").c_str());
+  std::filesystem::create_symlink("/dev/zero", dir.File("ZERO.BIB"));
   int polls = 0;
   for (const char* name : {"KURS.BIB", "FIFO.BIB", "ZERO.BIB"}) {
     SCOPED_TRACE(name);

@@ -215,7 +215,7 @@ TEST(DosFiles, BytesOfABinaryFile) {
 TEST(DosFiles, ErrorsTheTrapSees) {
   DosTestTree tree;
   DosTestTree::MapDrives("D=" + tree.dir.path + ";F=/dev");
-  symlink("/dev/zero", tree.Host("Kurse/zero.bib").c_str());
+  std::filesystem::create_symlink("/dev/zero", tree.Host("Kurse/zero.bib"));
   BindSocket(tree.Host("Kurse/socket"));
   struct Case {
     const char* path;

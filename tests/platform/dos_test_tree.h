@@ -27,9 +27,9 @@ struct DosTestTree {
           "Kurse/readme", "Kurse/.hidden", "Kurse/DATA", "Kurse/Data", "Kurse/two.dots.txt",
           "Kurse/Unter/Tief.bib", "deep/a/b/c/d/e/f/g/h/TIEF.TXT", "wurzel.txt"})
       WriteFile(Host(name), name);
-    symlink(Host("Kurse/Mathe.BIB").c_str(), Host("Kurse/link.bib").c_str());
-    symlink(Host("Kurse/gibtsnicht").c_str(), Host("Kurse/broken.bib").c_str());
-    symlink(Host("deep").c_str(), Host("Kurse/dirlink").c_str());
+    fs::create_symlink(Host("Kurse/Mathe.BIB"), Host("Kurse/link.bib"));
+    fs::create_symlink(Host("Kurse/gibtsnicht"), Host("Kurse/broken.bib"));
+    fs::create_directory_symlink(Host("deep"), Host("Kurse/dirlink"));
     mkfifo(Host("Kurse/fifo").c_str(), 0600);
     MapDrives("D=" + dir.path + ";E=" + dir.path + "/gibtsnicht");
   }

@@ -91,8 +91,10 @@ int FlushOutput(OpenFile& file) {
     file.write_failed = true;
     struct stat info;
     if (append_start >= 0 && done > 0 && fstat(file.fd, &info) == 0 &&
-        info.st_size == append_start + static_cast<off_t>(done))
-      (void)ftruncate(file.fd, append_start);
+        info.st_size == append_start + static_cast<off_t>(done)) {
+      // The failure is reported either way; a cut that fails too leaves the partial bytes.
+      [[maybe_unused]] const int cut = ftruncate(file.fd, append_start);
+    }
   }
   file.output.clear();
   return error;
