@@ -458,6 +458,23 @@ SDL_Rect WindowPlacement() {
                   usable.y + std::max(0, (usable.h - height) / 2), width, height};
 }
 
+// The window's class, which desktops match with the desktop entry's StartupWMClass (X11) or its
+// name (Wayland's app id), unless the user names another: SDL would take the executable's name.
+// SDL reads it while it starts and opens the window; the programs started later do not inherit it.
+struct WindowClassWhileOpening {
+  static constexpr const char* kVariables[] = {"SDL_VIDEO_X11_WMCLASS",
+                                               "SDL_VIDEO_WAYLAND_WMCLASS"};
+  std::vector<const char*> set;
+  WindowClassWhileOpening() {
+    for (const char* variable : kVariables)
+      if (std::getenv(variable) == nullptr && setenv(variable, "lernox", 0) == 0)
+        set.push_back(variable);
+  }
+  ~WindowClassWhileOpening() {
+    for (const char* variable : set) unsetenv(variable);
+  }
+};
+
 }  // namespace
 
 bool OpenSdlBackend() {
@@ -470,6 +487,7 @@ bool OpenSdlBackend() {
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  const WindowClassWhileOpening window_class;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   // Without a display SDL falls back to drivers that show nothing; the user would face a program
   // waiting on a window nobody can see. Only an explicit SDL_VIDEODRIVER may choose them.
