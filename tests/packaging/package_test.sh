@@ -1,35 +1,53 @@
 #!/bin/sh
 # The Debian package: cpack -G DEB builds it from the build directory into a scratch directory;
-# lintian finds no errors, the desktop entry passes desktop-file-validate, and the package holds
-# the command, the program files, the samples, the desktop entry, icon, manual page and
-# documentation. Reports itself skipped (77) where the Debian tools are missing.
+# lintian --pedantic finds nothing, not even an information, the desktop entry passes
+# desktop-file-validate and the metainfo appstreamcli validate, and the package holds the command,
+# the program files, the samples, the desktop entry, the icons (each of its size, the SVG the same
+# picture), metainfo, manual page and documentation. Started from the unpacked package under Xvfb,
+# the window's WM_CLASS is the desktop entry's StartupWMClass. Reports itself skipped (77) where
+# the tools are missing.
 set -eu
 build_dir=$1
 source_dir=$2
-for tool in cpack dpkg-deb lintian desktop-file-validate; do
+for tool in cpack dpkg-deb lintian desktop-file-validate appstreamcli rsvg-convert compare file Xvfb \
+  xdotool xprop; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (packages dpkg-dev, lintian, desktop-file-utils)"
+    echo "skipped: $tool is not installed (see tools/packages-test.txt)"
     exit 77
   fi
 done
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
 
 desktop-file-validate "$source_dir/packaging/lernox.desktop"
+appstreamcli validate --no-net --pedantic "$source_dir/packaging/org.example.lernox.metainfo.xml"
 
 (cd "$build_dir" && cpack -G DEB -B "$scratch" >"$scratch/cpack.log") || {
   cat "$scratch/cpack.log"
   exit 1
 }
 deb=$(ls "$scratch"/lernox_*_*.deb)
-lintian --fail-on error --tag-display-limit 0 "$deb"
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic --tag-display-limit 0 \
+  "$deb" 2>&1 | grep -v '^running with root privileges' | tee "$scratch/lintian.log"
+[ -s "$scratch/lintian.log" ] && exit 1
 
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./||' >"$scratch/files"
 expected="usr/bin/lernox usr/share/lernox/LERNOX.EXE usr/share/lernox/lernox.fnt
 usr/share/lernox/LERNOX.SET usr/share/lernox/LERNOX.MEN usr/share/applications/lernox.desktop
-usr/share/icons/hicolor/64x64/apps/lernox.png usr/share/man/man6/lernox.6.gz
+usr/share/icons/hicolor/scalable/apps/lernox.svg usr/share/man/man1/lernox.1.gz
+usr/share/metainfo/org.example.lernox.metainfo.xml usr/share/lintian/overrides/lernox
 usr/share/lernox/lernox.hil usr/share/lernox/HANDBUCH.TXT usr/share/doc/lernox/HANDBUCH.TXT
 usr/share/doc/lernox/copyright usr/share/doc/lernox/NOTICE"
+for size in 16 32 48 64 128 256; do
+  expected="$expected usr/share/icons/hicolor/${size}x$size/apps/lernox.png"
+done
 for sample in "$source_dir"/samples/*.BIB; do
   expected="$expected usr/share/lernox/BIB/$(basename "$sample")"
 done
@@ -42,6 +60,44 @@ for file in $expected; do
 done
 dpkg-deb -f "$deb" Depends | grep -q libsdl2 || {
   echo "the package does not depend on the SDL2 library"
+  status=1
+}
+
+dpkg-deb -x "$deb" "$scratch/root"
+icons=$scratch/root/usr/share/icons/hicolor
+for size in 16 32 48 64 128 256; do
+  file "$icons/${size}x$size/apps/lernox.png" | grep -q "PNG image data, $size x $size," || {
+    echo "the ${size}x$size icon is $(file -b "$icons/${size}x$size/apps/lernox.png")"
+    status=1
+  }
+done
+rsvg-convert -w 64 -h 64 "$icons/scalable/apps/lernox.svg" -o "$scratch/svg.png"
+different=$(compare -metric AE "$scratch/svg.png" "$icons/64x64/apps/lernox.png" null: 2>&1)
+[ "$different" = 0 ] || {
+  echo "the SVG icon differs from the 64x64 one in $different pixels"
+  status=1
+}
+
+# The installed program in a window of its own: its WM_CLASS is what the desktop entry expects.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" \
+  2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+tries=0
+while [ ! -s "$scratch/display" ]; do
+  tries=$((tries + 1))
+  [ $tries -gt 100 ] && { echo "Xvfb did not start: $(cat "$scratch/xvfb.log")"; exit 1; }
+  sleep 0.05
+done
+DISPLAY=:$(head -n 1 "$scratch/display") HOME=$scratch/home XDG_DATA_HOME=$scratch/home/data \
+  LX_SCALE=1 "$scratch/root/usr/bin/lernox" >"$scratch/program.log" 2>&1 &
+program_pid=$!
+window=$(DISPLAY=:$(head -n 1 "$scratch/display") timeout 20 \
+  xdotool search --sync --onlyvisible --name '^LERNOX-PRO$' | head -n 1)
+wm_class=$(DISPLAY=:$(head -n 1 "$scratch/display") xprop -id "${window:-0}" WM_CLASS 2>&1)
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$scratch/root/usr/share/applications/lernox.desktop")
+[ -n "$startup_class" ] && [ "$wm_class" = "WM_CLASS(STRING) = \"$startup_class\", \"$startup_class\"" ] || {
+  echo "the window's $wm_class, the desktop entry's StartupWMClass \"$startup_class\""
+  echo "$(cat "$scratch/program.log")"
   status=1
 }
 exit $status

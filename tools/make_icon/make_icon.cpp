@@ -1,10 +1,15 @@
 // Draws the program's icon at build time: the first letters of the title in the title bar's
-// slanted yellow font with its shadow, on the grey bevelled face of the bar, written as a PNG.
+// slanted yellow font with its shadow, on the grey bevelled face of the bar, 64 pixels square.
+// Written as the PNGs a desktop's icon theme asks for (larger ones with each pixel a square of
+// pixels, smaller ones averaged) and as an SVG of the same pixels.
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +18,7 @@
 
 namespace {
 constexpr int kSize = 64;
+constexpr std::array<int, 6> kPngSizes = {16, 32, 48, 64, 128, 256};
 
 void DrawIcon() {
   SetScreenMode(ScreenMode::kGraphics);
@@ -27,41 +33,95 @@ void DrawIcon() {
   DrawFontTextSlanted(kLetters, x, y, 19, 0, 14);
 }
 
-bool WriteIcon(const char* path) {
+// The drawn icon as 0xRRGGBB pixels, row after row.
+std::vector<uint32_t> IconPixels() {
   std::vector<uint8_t> screen(static_cast<size_t>(kScreenWidth * kScreenHeight));
   RenderAttributes(screen.data());
-  std::vector<uint8_t> icon;
+  std::vector<uint32_t> icon;
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x)
-      icon.push_back(screen[static_cast<size_t>(y * kScreenWidth + x)]);
-  std::array<uint8_t, 16 * 3> colour_map{};
-  for (size_t attribute = 0; attribute < 16; ++attribute) {
-    const uint32_t rgb = PaletteRgb(static_cast<int>(attribute));
-    colour_map[attribute * 3] = static_cast<uint8_t>(rgb >> 16);
-    colour_map[attribute * 3 + 1] = static_cast<uint8_t>(rgb >> 8);
-    colour_map[attribute * 3 + 2] = static_cast<uint8_t>(rgb);
-  }
+      icon.push_back(PaletteRgb(screen[static_cast<size_t>(y * kScreenWidth + x)]));
+  return icon;
+}
+
+// The icon at `size` pixels square as RGB bytes: every output pixel is the average of the icon's
+// area it covers, which for a whole multiple of 64 is one icon pixel repeated.
+std::vector<uint8_t> Resample(const std::vector<uint32_t>& icon, int size) {
+  std::vector<uint8_t> rgb;
+  rgb.reserve(static_cast<size_t>(size * size * 3));
+  // Sums in units of 1/size of an icon pixel, so that every boundary is a whole number.
+  for (int out_y = 0; out_y < size; ++out_y)
+    for (int out_x = 0; out_x < size; ++out_x) {
+      std::array<int64_t, 3> sum{};
+      int64_t weight_sum = 0;
+      for (int y = out_y * kSize / size; y * size < (out_y + 1) * kSize; ++y)
+        for (int x = out_x * kSize / size; x * size < (out_x + 1) * kSize; ++x) {
+          auto overlap = [size](int in, int out) {
+            return std::min((in + 1) * size, (out + 1) * kSize) - std::max(in * size, out * kSize);
+          };
+          const int64_t weight = int64_t{overlap(x, out_x)} * overlap(y, out_y);
+          const uint32_t pixel = icon[static_cast<size_t>(y * kSize + x)];
+          for (int channel = 0; channel < 3; ++channel)
+            sum[static_cast<size_t>(channel)] += weight * ((pixel >> (16 - 8 * channel)) & 0xFF);
+          weight_sum += weight;
+        }
+      for (int64_t channel : sum)
+        rgb.push_back(static_cast<uint8_t>((channel + weight_sum / 2) / weight_sum));
+    }
+  return rgb;
+}
+
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int size) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = kSize;
-  image.height = kSize;
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = 16;
+  image.width = static_cast<png_uint_32>(size);
+  image.height = static_cast<png_uint_32>(size);
+  image.format = PNG_FORMAT_RGB;
   const bool written =
-      png_image_write_to_file(&image, path, 0, icon.data(), kSize, colour_map.data()) != 0;
+      png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), size * 3, nullptr) != 0;
   png_image_free(&image);
   return written;
+}
+
+// One rectangle for every run of a colour in a row: the same pixels at any size.
+bool WriteSvg(const std::string& path, const std::vector<uint32_t>& icon) {
+  std::ofstream out(path, std::ios::binary);
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kSize << "\" height=\"" << kSize
+      << "\" viewBox=\"0 0 " << kSize << ' ' << kSize << "\" shape-rendering=\"crispEdges\">\n";
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize;) {
+      const uint32_t colour = icon[static_cast<size_t>(y * kSize + x)];
+      int end = x + 1;
+      while (end < kSize && icon[static_cast<size_t>(y * kSize + end)] == colour) ++end;
+      char fill[8];
+      std::snprintf(fill, sizeof fill, "%06x", static_cast<unsigned>(colour));
+      out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << end - x
+          << "\" height=\"1\" fill=\"#" << fill << "\"/>\n";
+      x = end;
+    }
+  out << "</svg>\n";
+  return static_cast<bool>(out.flush());
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: make_icon FILE.png\n");
+    std::fprintf(stderr, "usage: make_icon DIRECTORY (writes lernox-SIZE.png and lernox.svg)\n");
     return 2;
   }
   DrawIcon();
-  if (!WriteIcon(argv[1])) {
-    std::fprintf(stderr, "make_icon: cannot write %s\n", argv[1]);
+  const std::vector<uint32_t> icon = IconPixels();
+  const std::string dir = argv[1];
+  for (int size : kPngSizes) {
+    const std::string path = dir + "/lernox-" + std::to_string(size) + ".png";
+    if (!WritePng(path, Resample(icon, size), size)) {
+      std::fprintf(stderr, "make_icon: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  if (!WriteSvg(dir + "/lernox.svg", icon)) {
+    std::fprintf(stderr, "make_icon: cannot write %s/lernox.svg\n", dir.c_str());
     return 1;
   }
   return 0;
