@@ -10,12 +10,17 @@
 # "loss": the program itself, in a copy of the staged installation, ends with the end lines of its
 # run log when its window is destroyed from outside (status 0), on SIGHUP (status 0) and when the
 # X server goes away (status 1 and a message on stderr).
+# "learning": the program on a one-record library, worked with real X input: after the editor
+# has returned, one click on "Bibliothek lernen" starts learning; Enter, Enter and a
+# blank typed on the main menu, which reads no keys, do not answer the first question, so the
+# right answer is counted right.
 # "scale": LX_SCALE=3 on a 1600x1200 screen, too large for it, gives a window of scale 2, centred
 # and wholly on the screen.
 # "seconds": a loop that waits for input and reads the time of day sees each second arrive, one at a
 # time and on time, over ten seconds.
 # Usage: sdl_xvfb_test.sh window PROBE X_HELPER | fullscreen PROBE X_HELPER | audio PROBE
-#        | loss PROGRAM STAGED_INSTALLATION | seconds PROBE | scale PROBE
+#        | loss PROGRAM STAGED_INSTALLATION | learning PROGRAM STAGED_INSTALLATION
+#        | seconds PROBE | scale PROBE
 set -u
 mode=$1
 probe=$2
@@ -321,11 +326,12 @@ audio_test() {
   echo "PASS: $freq Hz for $length_ms ms"
 }
 
-# Runs the program in a fresh copy of the installation until its window shows and the run log
-# has its start lines.
+# Runs the program in a fresh copy of the installation (with $work/settings as its LERNOX.SET
+# when there is one) until its window shows and the run log has its start lines.
 start_program() {
   rm -rf "$work/install"
   cp -R "$install" "$work/install"
+  [ -e "$work/settings" ] && cp "$work/settings" "$work/install/LERNOX.SET"
   LERNOX=$work/install LX_SCALE=1 "$probe" >"$work/program.log" 2>&1 &
   probe_pid=$!
   window=$(xdotool search --sync --onlyvisible --name '^LERNOX-PRO$' | head -n 1)
@@ -369,6 +375,79 @@ loss_test() {
   echo "PASS: a destroyed window, SIGHUP and a lost X server write the end lines"
 }
 
+# Clicks at X,Y of the program's screen.
+click_at() {
+  xdotool mousemove --sync $((window_x + $1)) $((window_y + $2)) click 1
+}
+
+# Waits until the message line at (10, 220) has come up and gone again (up to 10 s).
+wait_for_message() {
+  seen=""
+  tries=0
+  while :; do
+    xwd -id "$window" -silent >"$work/window.xwd"
+    raw_rgb "$work/window.xwd" "$work/window.rgb" 640x480+0+0
+    if [ "$(pixel_at "$work/window.rgb" 13 223)" != 0,0,0 ]; then
+      seen=1
+    elif [ -n "$seen" ]; then
+      return 0
+    fi
+    tries=$((tries + 1))
+    [ $tries -gt 100 ] && fail "$1: the message line did not come and go"
+    sleep 0.1
+  done
+}
+
+# Waits until the run log has a line beginning with the text (up to 10 s).
+wait_for_log_line() {
+  tries=0
+  until tr -d '\r' <"$work/install/LERNOX.LOG" | grep -q "^$1"; do
+    tries=$((tries + 1))
+    [ $tries -gt 100 ] && fail "$2"
+    sleep 0.1
+  done
+}
+
+learning_test() {
+  install=$x_helper
+  start_xvfb
+  mkdir "$work/drive"
+  printf 'Englisch\r\n(\r\nHaus\r\n#\r\nhouse\r\n)\r\n' >"$work/drive/L.BIB"
+  LX_DRIVES="D=$work/drive"
+  export LX_DRIVES
+  # An editor that takes a while, as a person does: the button goes up while it runs.
+  printf '#!/bin/sh\nsleep 0.5\n' >"$work/edit.sh"
+  chmod +x "$work/edit.sh"
+  # Mode 1, no pictures, melodies or correct-answer window, the question shown for ever.
+  printf '%s\r\n' 1 "" AUS GESICHT GESICHT AUS 0 DAUER AUS "C:$work/edit.sh" "" "" "" "" "" "" \
+    "" "" "" "" >"$work/settings"
+  start_program
+  window_geometry
+  xdotool windowfocus --sync "$window"
+
+  # Bibliothek laden: drive D:, the first row, OK; then the check's message.
+  for point in "250 147" "330 205" "150 163" "250 263"; do
+    sleep 0.3
+    click_at $point
+  done
+  wait_for_message "loading"
+  # Bibliothek editieren: the check runs again when the editor has ended.
+  click_at 250 187
+  wait_for_message "editing"
+  xdotool key Return Return space
+  click_at 250 167
+  wait_for_log_line "Bibliothek: " "the first click after the editor did not start learning"
+  xdotool type house
+  xdotool key Return
+  wait_for_log_line "Falsch " "the round did not end"
+  tr -d '\r' <"$work/install/LERNOX.LOG" | grep -q '^Richtig    : 1$' &&
+    tr -d '\r' <"$work/install/LERNOX.LOG" | grep -q '^Falsch     : 0$' ||
+    fail "the round was not counted right: $(tr -d '\r' <"$work/install/LERNOX.LOG" | tail -n 5)"
+  kill -s TERM "$probe_pid"
+  expect_end_lines "SIGTERM after the round" 0
+  echo "PASS: one click learns after the editor; keys typed on the menu answer nothing"
+}
+
 seconds_test() {
   start_xvfb
   LX_SCALE=1 timeout 30 "$probe" seconds >"$work/seconds.log" 2>"$work/seconds.err" ||
@@ -403,6 +482,7 @@ scale_test() {
 case $mode in
   window) window_test ;;
   loss) loss_test ;;
+  learning) learning_test ;;
   fullscreen) fullscreen_test ;;
   audio) audio_test ;;
   seconds) seconds_test ;;

@@ -330,10 +330,17 @@ bool HandleWindowEvent(const SDL_Event& event) {
   }
 }
 
+// While another program runs, what the user types and clicks is not the program's, but a button
+// that goes up still goes up: the menu acts on a press, so the press that started the program is
+// let go only then, and a button left down would swallow the next click.
+bool Delivered(const SDL_Event& event, bool deliver_input) {
+  return deliver_input || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_WINDOWEVENT;
+}
+
 // Handles one event; true when it was the user's input.
 bool HandleEvent(const SDL_Event& event, bool deliver_input) {
   if (HandleWindowEvent(event)) return false;
-  if (!deliver_input) return false;
+  if (!Delivered(event, deliver_input)) return false;
   return SdlDeliverInput(event, CurrentPlacement());
 }
 
