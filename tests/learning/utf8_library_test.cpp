@@ -21,15 +21,17 @@ TEST(Utf8Library, LearnsLikeTheSameLibraryInCodePage437) {
   for (const std::string& library : {cp437, utf8}) {
     LearnRun run;
     run.library = library;
-    EXPECT_EQ(
-        run.Start(run.Shot("question.pgm") + Answer("Bär") + run.Shot("dialog.pgm")).exit_status,
-        3);
+    EXPECT_EQ(run.Start(run.Shot("question.pgm") + run.Shot("question.png") + Answer("Bär") +
+                        run.Shot("dialog.pgm"))
+                  .exit_status,
+              3);
     screens.push_back(run.Screen("question.pgm"));
     EXPECT_EQ(QuestionLine(screens.back(), 1), "Wie heißt der Bär?"_cp);
     EXPECT_EQ(QuestionLine(screens.back(), 2), "\"Haus\" - oeuvre... ?");
     const std::vector<std::string> log = run.LearningLog();
     ASSERT_EQ(log.size(), 6u);
     EXPECT_EQ(log[3], "Richtig    : 1") << "the typed ä equals the library's";
+    if (library == utf8) KeepPng(run.dialog.shots.File("question.png"), "utf8_question.png");
   }
   ASSERT_EQ(screens.size(), 2u);
   EXPECT_EQ(screens[0].pixels, screens[1].pixels);
