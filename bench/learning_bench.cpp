@@ -71,11 +71,11 @@ int main() {
   FontPointer = FontBufferBytes();  // an empty font: the drawing is done, the glyphs are blank
   for (int entry = 9; entry <= 14; ++entry)
     MenuSwitches[static_cast<size_t>(entry)] = "M" + std::to_string(entry - 8);
-  Settings[setting::QuestionMode] = "2";
-  Settings[setting::ShowPictures] = "AUS";
-  Settings[setting::PlayMelodies] = "AUS";
-  Settings[setting::CorrectionTime] = "0";
-  Settings[setting::QuestionTime] = "DAUER";
+  Settings[kQuestionMode] = "2";
+  Settings[kShowPictures] = "AUS";
+  Settings[kPlayMelodies] = "AUS";
+  Settings[kCorrectionTime] = "0";
+  Settings[kQuestionTime] = "DAUER";
   LibraryLocation.full_path = "C:" + host_path;
   ValidateLibrary(LibraryLocation.full_path);
   if (LibraryStatus != kLibraryValid || RecordCount != kRecords) {
@@ -123,7 +123,7 @@ int main() {
   std::printf("one read of the file through the DOS services: %8.3f ms\n", Median(dos_read_ms));
 
   // Every record left open: each one is read from the file's start and appended.
-  Settings[setting::QuestionMode] = "1";
+  Settings[kQuestionMode] = "1";
   ResetRound();
   const auto start = Clock::now();
   WriteErrorLibrary("C:" + dir.File("FEHLER.BIB"));

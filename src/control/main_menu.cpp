@@ -72,7 +72,7 @@ MenuOutcome ShowSyntaxHelp() {
 }
 
 MenuOutcome EditChosenLibrary() {
-  EditLibrary(Settings[setting::EditorPath], LibraryLocation.full_path);
+  EditLibrary(Settings[kEditorPath], LibraryLocation.full_path);
   DrawMainMenu(LibraryLocation.drive_letter, LibraryLocation.directory_path,
                LibraryLocation.file_name, RecordCount);
   RecheckLibrary();
@@ -92,12 +92,12 @@ MenuOutcome MirrorLoadedLibrary() {
 }
 
 MenuOutcome SetEditor() {
-  std::string path = Settings[setting::EditorPath];
+  std::string path = Settings[kEditorPath];
   EditorPathPrompt(90, 200, 460, 110, path);
-  Settings[setting::EditorPath] = path;
+  Settings[kEditorPath] = path;
   SaveSettings();
   // The path stays stored even when nothing is found there.
-  if (FileExists(Settings[setting::EditorPath]) == 0)
+  if (FileExists(Settings[kEditorPath]) == 0)
     ShowErrorLine("ERROR: Der Editor/die Textverarbeitung wurde nicht gefunden !");
   return MenuOutcome::kStay;
 }

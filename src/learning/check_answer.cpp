@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "learning/learning.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ bool ShowsMissingCharacter(std::string_view line, std::string_view source) {
 int CheckAnswer(std::string_view answer, const RecordSlots& buffer,
                 const RecordSlots& source_buffer, int separator_slot, int end_slot,
                 std::string_view case_check) {
-  const bool exact = case_check == "EIN";
+  const bool exact = case_check == kSwitchOn;
   const std::string typed = exact ? std::string(answer) : UpperAtoZ(answer);
   // A record changed on disk may lack its markers: without a separator it has no answer lines,
   // and only slots of the buffer are read.

@@ -46,7 +46,7 @@ void ClearBelowTitleBar() {
 
 // The question lines come back only when they are not meant to stay covered.
 void RedrawQuestionLinesIfShownForEver() {
-  if (Settings[setting::QuestionTime] == "DAUER") DrawQuestionLines(QuestionSeparatorSlot);
+  if (SettingIs(kQuestionTime, kNoTimeLimit)) DrawQuestionLines(QuestionSeparatorSlot);
 }
 
 // The whole learning screen below the title bar, after a screen that covered it.
@@ -54,7 +54,7 @@ void RedrawLearningScreen() {
   ClearBelowTitleBar();
   DrawCommandBar();
   DrawLibraryInfo(LibraryLocation.file_name, RecordCount, QuestionPosition,
-                  Settings[setting::QuestionMode]);
+                  Settings[kQuestionMode]);
   DrawQuestionArea(AnswerField.text, GlobalQuestion);
   RedrawQuestionLinesIfShownForEver();
 }
@@ -72,17 +72,17 @@ void Quit() {
 // The setup screen restarts the round when it leaves the question mode changed, and always after
 // the round end asked for a new mode or to stay on the screen.
 void SetupWithRestart() {
-  std::string remembered_mode = Settings[setting::QuestionMode];
+  std::string remembered_mode = Settings[kQuestionMode];
   if (AutomaticSetup == 1 || RoundEndChoice == 4 || RoundEndChoice == 14) {
     remembered_mode.clear();
     RoundEndChoice = 0;
   }
   SetupScreen(70, 120, 460, 260);
-  if (Settings[setting::QuestionMode] != remembered_mode) {
+  if (Settings[kQuestionMode] != remembered_mode) {
     ShowInfoLine("INFO: Moduswechsel/Neue Fragerunde -> Setze Statistik auf 0 !", 1, 4);
     QuestionPosition = StartPosition();
     DrawLibraryInfo(LibraryLocation.file_name, RecordCount, QuestionPosition,
-                    Settings[setting::QuestionMode]);
+                    Settings[kQuestionMode]);
     ResetRound();
     // The answer line is erased with the question, so a half-typed answer goes with it.
     EmptyAnswer();

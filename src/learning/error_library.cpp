@@ -17,7 +17,7 @@ bool EndsOnMarks(std::string_view mode) {
 }  // namespace
 
 void WriteErrorLibrary(std::string_view path) {
-  const bool by_wrong_answers = EndsOnMarks(Settings[setting::QuestionMode]);
+  const bool by_wrong_answers = EndsOnMarks(Settings[kQuestionMode]);
   const int library = DosOpen(LibraryLocation.full_path, DosOpenMode::kInput);
   // One output, so that the new library appears under its name only once it is complete, and in
   // the text form of the library it comes from, with its lines' own bytes.

@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::string_view kEnter = "\r";
 
-bool SettingOn(int entry) {
-  return Settings[static_cast<size_t>(entry)] == "EIN";
-}
-
 std::string FirstAnswerLine() {
   // A record changed on disk may have its separator in the last slot or none at all.
   if (QuestionSeparatorSlot < 1 || QuestionSeparatorSlot >= kRecordBufferSlots) return "";
@@ -43,24 +39,23 @@ void RememberLastQuestion(const std::string& typed_answer) {
 
 void AnswerSequence() {
   const std::string typed_answer = AnswerField.text;
-  const int right =
-      CheckAnswer(typed_answer, RecordBuffer, RecordSourceBuffer, QuestionSeparatorSlot,
-                  QuestionEndSlot, Settings[setting::CaseCheck]);
-  if (SettingOn(setting::PlayMelodies)) PlayMelody(right);
-  if (SettingOn(setting::ShowPictures)) {
+  const int right = CheckAnswer(typed_answer, RecordBuffer, RecordSourceBuffer,
+                                QuestionSeparatorSlot, QuestionEndSlot, Settings[kCaseCheck]);
+  if (SettingIsOn(kPlayMelodies)) PlayMelody(right);
+  if (SettingIsOn(kShowPictures)) {
     if (right == 1)
-      DrawRightPicture(Settings[setting::RightPicture]);
+      DrawRightPicture(Settings[kRightPicture]);
     else
-      DrawWrongPicture(Settings[setting::WrongPicture]);
+      DrawWrongPicture(Settings[kWrongPicture]);
     WaitSeconds(1);
   }
   if (right == 1)
     ++RoundStats.right;
   else
     ++RoundStats.wrong;
-  if (right == 0 && Settings[setting::CorrectionTime] != "0")
+  if (right == 0 && !SettingIs(kCorrectionTime, kNoCorrectionWindow))
     CorrectAnswerWindow(0, 227, 639, 60, FirstAnswerLine());
-  NextPosition(right, Settings[setting::QuestionMode]);
+  NextPosition(right, Settings[kQuestionMode]);
   RememberLastQuestion(typed_answer);
   EmptyAnswer();
   EraseQuestion();
@@ -68,7 +63,7 @@ void AnswerSequence() {
 }
 
 void EndOfRoundSequence() {
-  AppendLogLine("Fragemodus : " + Settings[setting::QuestionMode]);
+  AppendLogLine("Fragemodus : " + Settings[kQuestionMode]);
   AppendLogLine("Fragen     :" + WithLeadingBlank(RecordCount));
   AppendLogLine("Richtig    :" + WithLeadingBlank(RoundStats.right));
   AppendLogLine("Falsch     :" + WithLeadingBlank(RoundStats.wrong));
@@ -124,7 +119,7 @@ void LearningLoop() {
     if (LeaveLearning == 1) break;
     const std::string key = PollKey();
     if (!key.empty() && RoundState == 0) EditLineStep(AnswerField, key);
-    if (Settings[setting::QuestionTime] != "DAUER" && CountdownDone == 0) RunCountdown();
+    if (!SettingIs(kQuestionTime, kNoTimeLimit) && CountdownDone == 0) RunCountdown();
     if (key == kEnter && RoundState == 0) AnswerSequence();
     if (RoundState == 1) EndOfRoundSequence();
   }
@@ -140,7 +135,7 @@ void LearnLibrary() {
   MouseShow();
   DrawCommandBar();
   DrawLibraryInfo(LibraryLocation.file_name, RecordCount, QuestionPosition,
-                  Settings[setting::QuestionMode]);
+                  Settings[kQuestionMode]);
   DrawQuestionArea(AnswerField.text, GlobalQuestion);
 
   QuestionShown = 0;

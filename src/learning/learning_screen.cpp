@@ -56,12 +56,22 @@ int WholeSeconds(std::string_view text) {
   return static_cast<int>(std::lround(std::clamp(value, -32768.0, 32767.0)));
 }
 
+// The label of each question mode; any other value of the setting shows none.
+struct ModeLabelEntry {
+  std::string_view mode;
+  std::string_view label;
+};
+constexpr std::array<ModeLabelEntry, 5> kModeLabels = {{
+    {"1", "Anfang bis Ende"},
+    {"2", "Ende bis Anfang"},
+    {"3", "Zufall"},
+    {"4", "Zufall - Richt."},
+    {"5", "Zufall - Beantw."},
+}};
+
 std::string_view ModeLabel(std::string_view mode) {
-  if (mode == "1") return "Anfang bis Ende";
-  if (mode == "2") return "Ende bis Anfang";
-  if (mode == "3") return "Zufall";
-  if (mode == "4") return "Zufall - Richt.";
-  if (mode == "5") return "Zufall - Beantw.";
+  for (const ModeLabelEntry& entry : kModeLabels)
+    if (mode == entry.mode) return entry.label;
   return "";
 }
 
@@ -146,10 +156,10 @@ void EmptyAnswer() {
 void RunCountdown() {
   constexpr int kBlockStep = 23;
   constexpr int kTickHz = 60;
-  const int seconds = WholeSeconds(Settings[setting::QuestionTime]);
+  const int seconds = WholeSeconds(Settings[kQuestionTime]);
   int x = 90;
   for (int second = 0; second < seconds; ++second) {
-    if (Settings[setting::PlayMelodies] == "EIN") SpeakerTone(kTickHz, 1);
+    if (SettingIsOn(kPlayMelodies)) SpeakerTone(kTickHz, 1);
     MouseHide();
     FillRectangle(x, 151, x + 20, 156, 0);
     MouseShow();

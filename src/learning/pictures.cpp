@@ -3,6 +3,7 @@
 // the learning screen, which clears the question area afterwards.
 #include "learning/learning.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 #include "ui/ui.h"
 
 namespace {
@@ -47,22 +48,22 @@ void DrawExclamationMark() {
 
 void DrawRightPicture(std::string_view name) {
   MouseHide();
-  if (name == "GESICHT")
+  if (name == kPictureFace)
     DrawFace(true);
-  else if (name == "GUT")
+  else if (name == kPictureGood)
     DrawWord("Gut !", 268);
-  else if (name == "OK")
+  else if (name == kPictureOk)
     DrawWord("OK !", 280);
   MouseShow();
 }
 
 void DrawWrongPicture(std::string_view name) {
   MouseHide();
-  if (name == "GESICHT")
+  if (name == kPictureFace)
     DrawFace(false);
-  else if (name == "!")
+  else if (name == kPictureBars)
     DrawExclamationMark();
-  else if (name == "UUPS")
+  else if (name == kPictureOops)
     DrawWord("Uups !", 263);
   MouseShow();
 }

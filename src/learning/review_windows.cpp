@@ -30,7 +30,7 @@ constexpr size_t kShownQuestionLength = 78;
 }  // namespace
 
 void CorrectAnswerWindow(int x, int y, int w, int h, std::string_view text) {
-  const std::string& display_time = Settings[setting::CorrectionTime];
+  const std::string& display_time = Settings[kCorrectionTime];
   MouseHide();
   const ScreenImage below = SaveRectangle(x, y, x + w, y + h);
   DrawFrame(x, y, w, h, 14, 1, 1);
@@ -40,7 +40,7 @@ void CorrectAnswerWindow(int x, int y, int w, int h, std::string_view text) {
   DrawFontLine(text, x + 8, y + 30, 9);
   MouseShow();
 
-  if (display_time == "DAUER")
+  if (display_time == kNoTimeLimit)
     WaitKeyOrClick();
   else
     WaitSeconds(LeadingNumber(display_time));

@@ -39,7 +39,7 @@ int16_t RandomPosition() {
 }
 
 int16_t StartPosition() {
-  switch (QuestionModeNumber(Settings[setting::QuestionMode])) {
+  switch (QuestionModeNumber(Settings[kQuestionMode])) {
     case 1:
       return 1;
     case 2:

@@ -30,7 +30,7 @@ void EditorPathPrompt(int x, int y, int w, int h, std::string& path) {
   MouseShow();
 
   const HitArea ok_area{x + 422, x + 445, y + 84, y + 94};
-  EditLine field = NewEditLine(EditLineKind::kEditorPath, x, y, path);
+  EditLine field = NewEditLine(EditLineKind::kEditorProgramPath, x, y, path);
   int mouse_x = 0, mouse_y = 0, click = 0;
   for (;;) {
     const std::string key = PollKey();

@@ -24,26 +24,47 @@ inline constexpr int kMenuSwitchCount = 14;
 extern std::array<std::string, kMenuSwitchCount + 1> MenuSwitches;
 
 // Entry numbers of Settings.
-namespace setting {
-inline constexpr int QuestionMode = 1;
-inline constexpr int ShowPictures = 3;
-inline constexpr int RightPicture = 4;
-inline constexpr int WrongPicture = 5;
-inline constexpr int PlayMelodies = 6;
-inline constexpr int CorrectionTime = 7;
-inline constexpr int QuestionTime = 8;
-inline constexpr int CaseCheck = 9;
-inline constexpr int EditorPath = 10;
-// The speech page's switches ("EIN" or "AUS") and its two paths; its master switch is kept in a
-// reserved entry, so that entry 10 stays the editor's.
-inline constexpr int SpeakGlobalQuestion = 11;
-inline constexpr int SpeakQuestion = 12;
-inline constexpr int SpeakAnswer = 13;
-inline constexpr int SpeechProgramPath = 14;
-inline constexpr int SpeechForMelodies = 15;
-inline constexpr int UserEditorPath = 16;
-inline constexpr int SpeechOutput = 17;
-}  // namespace setting
+inline constexpr int kQuestionMode = 1;
+inline constexpr int kShowPictures = 3;
+inline constexpr int kRightPicture = 4;
+inline constexpr int kWrongPicture = 5;
+inline constexpr int kPlayMelodies = 6;
+inline constexpr int kCorrectionTime = 7;
+inline constexpr int kQuestionTime = 8;
+inline constexpr int kCaseCheck = 9;
+inline constexpr int kEditorPath = 10;
+// The speech page's switches and its two paths; its master switch is kept in a reserved entry, so
+// that entry 10 stays the editor's.
+inline constexpr int kSpeakGlobalQuestion = 11;
+inline constexpr int kSpeakQuestion = 12;
+inline constexpr int kSpeakAnswer = 13;
+inline constexpr int kSpeechProgramPath = 14;
+inline constexpr int kSpeechForMelodies = 15;
+inline constexpr int kUserEditorPath = 16;
+inline constexpr int kSpeechOutput = 17;
+
+// The words the entries hold, as LERNOX.SET keeps them. A switch is on only when it is "EIN".
+inline constexpr std::string_view kSwitchOn = "EIN";
+inline constexpr std::string_view kSwitchOff = "AUS";
+// A display time that lasts until a key or a click: the question stays, the correction waits.
+inline constexpr std::string_view kNoTimeLimit = "DAUER";
+// The correction time that shows no correct-answer window.
+inline constexpr std::string_view kNoCorrectionWindow = "0";
+// The pictures after a right answer (face, "Gut !", "OK !") and a wrong one (face, bars,
+// "Uups !").
+inline constexpr std::string_view kPictureFace = "GESICHT";
+inline constexpr std::string_view kPictureGood = "GUT";
+inline constexpr std::string_view kPictureOk = "OK";
+inline constexpr std::string_view kPictureBars = "!";
+inline constexpr std::string_view kPictureOops = "UUPS";
+
+// Whether an entry holds exactly `value` (the comparison is case-sensitive: "Ein" is not "EIN").
+inline bool SettingIs(int entry, std::string_view value) {
+  return Settings[static_cast<size_t>(entry)] == value;
+}
+inline bool SettingIsOn(int entry) {
+  return SettingIs(entry, kSwitchOn);
+}
 
 // Reads the 20 entries of LERNOX.SET as input fields; a missing or short file stops the program.
 void LoadSettings();

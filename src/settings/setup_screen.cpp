@@ -51,7 +51,7 @@ struct ChoiceRow {
   std::array<Box, 5> boxes;
 };
 constexpr std::array<ChoiceRow, 6> kChoiceRows = {{
-    {setting::QuestionMode,
+    {kQuestionMode,
      Unmatched::kNoMark,
      5,
      {{{320, 133, "1", "Anfang -> Ende"},
@@ -59,26 +59,30 @@ constexpr std::array<ChoiceRow, 6> kChoiceRows = {{
        {320, 163, "3", "Zufall Endlos"},
        {320, 178, "4", "Zufall - Richtige"},
        {320, 193, "5", "Zufall - Beantwortete"}}}},
-    {setting::ShowPictures,
+    {kShowPictures,
      Unmatched::kLastMarked,
      2,
-     {{{320, 218, "EIN", "Ein"}, {400, 218, "AUS", "Aus"}}}},
-    {setting::RightPicture,
+     {{{320, 218, kSwitchOn, "Ein"}, {400, 218, kSwitchOff, "Aus"}}}},
+    {kRightPicture,
      Unmatched::kUnchanged,
      3,
-     {{{320, 238, "GESICHT", "Gesicht"}, {400, 238, "GUT", "Gut"}, {460, 238, "OK", "OK"}}}},
-    {setting::WrongPicture,
+     {{{320, 238, kPictureFace, "Gesicht"},
+       {400, 238, kPictureGood, "Gut"},
+       {460, 238, kPictureOk, "OK"}}}},
+    {kWrongPicture,
      Unmatched::kUnchanged,
      3,
-     {{{320, 258, "GESICHT", "Gesicht"}, {400, 258, "!", "!"}, {460, 258, "UUPS", "Uups"}}}},
-    {setting::PlayMelodies,
+     {{{320, 258, kPictureFace, "Gesicht"},
+       {400, 258, kPictureBars, "!"},
+       {460, 258, kPictureOops, "Uups"}}}},
+    {kPlayMelodies,
      Unmatched::kLastMarked,
      2,
-     {{{320, 278, "EIN", "Ein"}, {400, 278, "AUS", "Aus"}}}},
-    {setting::CaseCheck,
+     {{{320, 278, kSwitchOn, "Ein"}, {400, 278, kSwitchOff, "Aus"}}}},
+    {kCaseCheck,
      Unmatched::kLastMarked,
      2,
-     {{{320, 338, "EIN", "Ein"}, {400, 338, "AUS", "Aus"}}}},
+     {{{320, 338, kSwitchOn, "Ein"}, {400, 338, kSwitchOff, "Aus"}}}},
 }};
 
 // A display time: arrows at x 320 and 364 and the value field at 342 on row y, its "Dauer" box.
@@ -90,8 +94,8 @@ struct DisplayTime {
 };
 constexpr int kValueFieldX = 342;
 constexpr std::array<DisplayTime, 2> kDisplayTimes = {{
-    {setting::CorrectionTime, 300, {400, 298, "DAUER", "Dauer"}, 0},
-    {setting::QuestionTime, 320, {400, 318, "DAUER", "Dauer"}, 1},
+    {kCorrectionTime, 300, {400, 298, kNoTimeLimit, "Dauer"}, 0},
+    {kQuestionTime, 320, {400, 318, kNoTimeLimit, "Dauer"}, 1},
 }};
 
 enum class Action { kChoose, kToggle, kStepDown, kStepUp, kLeave };
@@ -103,29 +107,29 @@ struct Hit {
 };
 // Tested in this order on every left press.
 constexpr std::array<Hit, 24> kHits = {{
-    {{321, 330, 134, 143}, Action::kChoose, setting::QuestionMode, "1"},
-    {{321, 330, 149, 158}, Action::kChoose, setting::QuestionMode, "2"},
-    {{321, 330, 164, 173}, Action::kChoose, setting::QuestionMode, "3"},
-    {{321, 330, 179, 188}, Action::kChoose, setting::QuestionMode, "4"},
-    {{321, 330, 194, 203}, Action::kChoose, setting::QuestionMode, "5"},
-    {{321, 330, 219, 228}, Action::kChoose, setting::ShowPictures, "EIN"},
-    {{401, 410, 219, 228}, Action::kChoose, setting::ShowPictures, "AUS"},
-    {{321, 330, 239, 248}, Action::kChoose, setting::RightPicture, "GESICHT"},
-    {{401, 410, 239, 248}, Action::kChoose, setting::RightPicture, "GUT"},
-    {{461, 470, 239, 248}, Action::kChoose, setting::RightPicture, "OK"},
-    {{321, 330, 259, 268}, Action::kChoose, setting::WrongPicture, "GESICHT"},
-    {{401, 410, 259, 268}, Action::kChoose, setting::WrongPicture, "!"},
-    {{461, 470, 259, 268}, Action::kChoose, setting::WrongPicture, "UUPS"},
-    {{321, 330, 279, 288}, Action::kChoose, setting::PlayMelodies, "EIN"},
-    {{401, 410, 279, 288}, Action::kChoose, setting::PlayMelodies, "AUS"},
-    {{401, 410, 298, 307}, Action::kToggle, setting::CorrectionTime, ""},
-    {{321, 332, 299, 308}, Action::kStepDown, setting::CorrectionTime, ""},
-    {{364, 376, 299, 308}, Action::kStepUp, setting::CorrectionTime, ""},
-    {{401, 410, 319, 328}, Action::kToggle, setting::QuestionTime, ""},
-    {{321, 332, 319, 328}, Action::kStepDown, setting::QuestionTime, ""},
-    {{364, 376, 319, 328}, Action::kStepUp, setting::QuestionTime, ""},
-    {{321, 330, 339, 348}, Action::kChoose, setting::CaseCheck, "EIN"},
-    {{401, 410, 339, 348}, Action::kChoose, setting::CaseCheck, "AUS"},
+    {{321, 330, 134, 143}, Action::kChoose, kQuestionMode, "1"},
+    {{321, 330, 149, 158}, Action::kChoose, kQuestionMode, "2"},
+    {{321, 330, 164, 173}, Action::kChoose, kQuestionMode, "3"},
+    {{321, 330, 179, 188}, Action::kChoose, kQuestionMode, "4"},
+    {{321, 330, 194, 203}, Action::kChoose, kQuestionMode, "5"},
+    {{321, 330, 219, 228}, Action::kChoose, kShowPictures, kSwitchOn},
+    {{401, 410, 219, 228}, Action::kChoose, kShowPictures, kSwitchOff},
+    {{321, 330, 239, 248}, Action::kChoose, kRightPicture, kPictureFace},
+    {{401, 410, 239, 248}, Action::kChoose, kRightPicture, kPictureGood},
+    {{461, 470, 239, 248}, Action::kChoose, kRightPicture, kPictureOk},
+    {{321, 330, 259, 268}, Action::kChoose, kWrongPicture, kPictureFace},
+    {{401, 410, 259, 268}, Action::kChoose, kWrongPicture, kPictureBars},
+    {{461, 470, 259, 268}, Action::kChoose, kWrongPicture, kPictureOops},
+    {{321, 330, 279, 288}, Action::kChoose, kPlayMelodies, kSwitchOn},
+    {{401, 410, 279, 288}, Action::kChoose, kPlayMelodies, kSwitchOff},
+    {{401, 410, 298, 307}, Action::kToggle, kCorrectionTime, ""},
+    {{321, 332, 299, 308}, Action::kStepDown, kCorrectionTime, ""},
+    {{364, 376, 299, 308}, Action::kStepUp, kCorrectionTime, ""},
+    {{401, 410, 319, 328}, Action::kToggle, kQuestionTime, ""},
+    {{321, 332, 319, 328}, Action::kStepDown, kQuestionTime, ""},
+    {{364, 376, 319, 328}, Action::kStepUp, kQuestionTime, ""},
+    {{321, 330, 339, 348}, Action::kChoose, kCaseCheck, kSwitchOn},
+    {{401, 410, 339, 348}, Action::kChoose, kCaseCheck, kSwitchOff},
     {{495, 518, 359, 368}, Action::kLeave, 0, ""},
 }};
 
@@ -149,7 +153,7 @@ void DrawMark(const Box& box, Shift shift, bool marked) {
 void DrawValueField(const DisplayTime& time, Shift shift) {
   const std::string& value = Settings[time.entry];
   int x = kValueFieldX + shift.dx;
-  DrawButton(value == "DAUER" ? " " : std::string_view(value), x, time.y + shift.dy, 10, 15,
+  DrawButton(value == kNoTimeLimit ? " " : std::string_view(value), x, time.y + shift.dy, 10, 15,
              kInsideColour, 0, 0);
 }
 
@@ -181,15 +185,15 @@ void DrawRowMarks(const ChoiceRow& row, Shift shift) {
 }
 
 const DisplayTime& DisplayTimeOf(int entry) {
-  return entry == setting::CorrectionTime ? kDisplayTimes[0] : kDisplayTimes[1];
+  return entry == kCorrectionTime ? kDisplayTimes[0] : kDisplayTimes[1];
 }
 
 void ToggleDisplayTime(const DisplayTime& time, Shift shift) {
   std::string& value = Settings[time.entry];
   MouseHide();
   BlankValue(time, shift);
-  if (value != "DAUER") {
-    value = "DAUER";
+  if (value != kNoTimeLimit) {
+    value = kNoTimeLimit;
   } else {
     value = "1";
     DrawValueField(time, shift);
@@ -234,7 +238,7 @@ void DrawSetupPage(int x, int y, int w, int h, int full) {
   }
   for (const ChoiceRow& row : kChoiceRows) DrawRowMarks(row, shift);
   for (const DisplayTime& time : kDisplayTimes)
-    DrawMark(time.endless, shift, Settings[time.entry] == "DAUER");
+    DrawMark(time.endless, shift, SettingIs(time.entry, kNoTimeLimit));
   MouseShow();
 }
 
@@ -255,10 +259,12 @@ void SetupScreen(int x, int y, int w, int h) {
         DrawSetupPage(x, y, w, h, 0);
         break;
       case Action::kStepDown:
-        if (Settings[hit.entry] != "DAUER") StepDisplayTime(DisplayTimeOf(hit.entry), shift, -1);
+        if (!SettingIs(hit.entry, kNoTimeLimit))
+          StepDisplayTime(DisplayTimeOf(hit.entry), shift, -1);
         break;
       case Action::kStepUp:
-        if (Settings[hit.entry] != "DAUER") StepDisplayTime(DisplayTimeOf(hit.entry), shift, 1);
+        if (!SettingIs(hit.entry, kNoTimeLimit))
+          StepDisplayTime(DisplayTimeOf(hit.entry), shift, 1);
         break;
       case Action::kLeave:
         done = true;

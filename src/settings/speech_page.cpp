@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kBoxColour = 7;
 
-constexpr std::string_view kSpeechProgramPath = "c:\\sbtalker";
-constexpr std::string_view kUserEditorPath = "c:\\system\\edit.com";
+constexpr std::string_view kSbtalkerPath = "c:\\sbtalker";
+constexpr std::string_view kShownEditorPath = "c:\\system\\edit.com";
 
 // One row; a path row has no switch and shows its entry in a field.
 struct Row {
@@ -22,13 +22,13 @@ struct Row {
   bool path;
 };
 constexpr std::array<Row, 7> kRows = {{
-    {"Text-To-Speech (SBTALKER)  :", setting::SpeechOutput, false},
-    {"Ausgabe bei globaler Frage :", setting::SpeakGlobalQuestion, false},
-    {"Ausgabe bei Frage          :", setting::SpeakQuestion, false},
-    {"Ausgabe bei Antwort        :", setting::SpeakAnswer, false},
-    {"Pfad des SBTALKER          :", setting::SpeechProgramPath, true},
-    {"SB-Ausgabe bei Melodien    :", setting::SpeechForMelodies, false},
-    {"Pfad des User-Editors      :", setting::UserEditorPath, true},
+    {"Text-To-Speech (SBTALKER)  :", kSpeechOutput, false},
+    {"Ausgabe bei globaler Frage :", kSpeakGlobalQuestion, false},
+    {"Ausgabe bei Frage          :", kSpeakQuestion, false},
+    {"Ausgabe bei Antwort        :", kSpeakAnswer, false},
+    {"Pfad des SBTALKER          :", kSpeechProgramPath, true},
+    {"SB-Ausgabe bei Melodien    :", kSpeechForMelodies, false},
+    {"Pfad des User-Editors      :", kUserEditorPath, true},
 }};
 
 // Row k (from 0) lies 20 pixels below row k - 1; its boxes 2 pixels above its label.
@@ -43,16 +43,16 @@ struct Hit {
 };
 // Screen rectangles of the window at (70, 150), tested in this order on every left press.
 constexpr std::array<Hit, 11> kHits = {{
-    {{321, 329, 164, 173}, setting::SpeechOutput, "EIN"},
-    {{401, 409, 164, 173}, setting::SpeechOutput, "AUS"},
-    {{321, 329, 184, 193}, setting::SpeakGlobalQuestion, "EIN"},
-    {{401, 409, 184, 193}, setting::SpeakGlobalQuestion, "AUS"},
-    {{321, 329, 204, 213}, setting::SpeakQuestion, "EIN"},
-    {{401, 409, 204, 213}, setting::SpeakQuestion, "AUS"},
-    {{321, 329, 224, 233}, setting::SpeakAnswer, "EIN"},
-    {{401, 409, 224, 233}, setting::SpeakAnswer, "AUS"},
-    {{321, 329, 264, 273}, setting::SpeechForMelodies, "EIN"},
-    {{401, 409, 264, 273}, setting::SpeechForMelodies, "AUS"},
+    {{321, 329, 164, 173}, kSpeechOutput, kSwitchOn},
+    {{401, 409, 164, 173}, kSpeechOutput, kSwitchOff},
+    {{321, 329, 184, 193}, kSpeakGlobalQuestion, kSwitchOn},
+    {{401, 409, 184, 193}, kSpeakGlobalQuestion, kSwitchOff},
+    {{321, 329, 204, 213}, kSpeakQuestion, kSwitchOn},
+    {{401, 409, 204, 213}, kSpeakQuestion, kSwitchOff},
+    {{321, 329, 224, 233}, kSpeakAnswer, kSwitchOn},
+    {{401, 409, 224, 233}, kSpeakAnswer, kSwitchOff},
+    {{321, 329, 264, 273}, kSpeechForMelodies, kSwitchOn},
+    {{401, 409, 264, 273}, kSpeechForMelodies, kSwitchOff},
     {{495, 518, 304, 313}, 0, ""},
 }};
 
@@ -74,15 +74,15 @@ void DrawSpeechPage(int x, int y, int w, int h, int full) {
         DrawFrame(x + 250, row_y - 1, 200, 12, kBoxColour, 1, 0);
         continue;
       }
-      DrawChoiceBox(x + 250, row_y, "EIN");
-      DrawChoiceBox(x + 330, row_y, "AUS");
+      DrawChoiceBox(x + 250, row_y, kSwitchOn);
+      DrawChoiceBox(x + 330, row_y, kSwitchOff);
     }
     DrawAt("Pfadangaben mit: Laufwerk:\\Verzeichnis z.B.: c:\\sbtalker", x + 10, y + 155, 7, 8);
     int ok_x = x + 425;
     DrawButton("OK", ok_x, y + 155, 10, 15, 4, 1, 1);
   }
-  Settings[setting::SpeechProgramPath] = kSpeechProgramPath;
-  Settings[setting::UserEditorPath] = kUserEditorPath;
+  Settings[kSpeechProgramPath] = kSbtalkerPath;
+  Settings[kUserEditorPath] = kShownEditorPath;
   for (int k = 0; k < static_cast<int>(kRows.size()); ++k) {
     const Row& row = kRows[static_cast<size_t>(k)];
     int row_y = RowY(y, k);
@@ -90,7 +90,7 @@ void DrawSpeechPage(int x, int y, int w, int h, int full) {
       DrawAt(Settings[row.entry], x + 255, row_y + 2, 8, 8);
       continue;
     }
-    bool on = Settings[row.entry] == "EIN";
+    bool on = SettingIsOn(row.entry);
     DrawChoiceMark(x + 250, row_y, on);
     DrawChoiceMark(x + 330, row_y, !on);
   }

@@ -139,7 +139,7 @@ struct EditLine {
 };
 
 // The fields of the program; the dialog fields sit at an offset from their dialog's origin.
-enum class EditLineKind { kAnswer, kLibraryName, kEditorPath, kSearchTerm };
+enum class EditLineKind { kAnswer, kLibraryName, kEditorProgramPath, kSearchTerm };
 struct EditLineLayout {
   int offset_x = 0;
   int offset_y = 0;

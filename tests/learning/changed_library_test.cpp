@@ -20,12 +20,12 @@ class ChangedLibrary : public LibraryTest {
     InstallDir = "C:" + dir.path + "/";
     for (int entry = 9; entry <= 14; ++entry)
       MenuSwitches[static_cast<size_t>(entry)] = "M" + std::to_string(entry - 8);
-    Settings[setting::QuestionMode] = "3";
-    Settings[setting::ShowPictures] = "AUS";
-    Settings[setting::PlayMelodies] = "AUS";
-    Settings[setting::CorrectionTime] = "0";
-    Settings[setting::QuestionTime] = "DAUER";
-    Settings[setting::CaseCheck] = "AUS";
+    Settings[kQuestionMode] = "3";
+    Settings[kShowPictures] = "AUS";
+    Settings[kPlayMelodies] = "AUS";
+    Settings[kCorrectionTime] = "0";
+    Settings[kQuestionTime] = "DAUER";
+    Settings[kCaseCheck] = "AUS";
   }
 
   // Checks the library, lets `change` alter the file, then learns it: every shown question is

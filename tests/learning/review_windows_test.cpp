@@ -23,7 +23,7 @@ class ReviewWindow : public ::testing::Test {
       for (int x = 0; x < 640; ++x) DrawPoint(x, y, (x + 5 * y) % 16);
     LastQuestion.fill("");
   }
-  void TearDown() override { Settings[setting::CorrectionTime] = ""; }
+  void TearDown() override { Settings[kCorrectionTime] = ""; }
   static std::string Font(int x, int y, int dx, int count) {
     return FontTextOnScreen(ConsoleFont8x16(), x, y, dx, count, 0);
   }
@@ -38,7 +38,7 @@ TEST_F(ReviewWindow, CorrectAnswerWindowShowsTitleWithTheTimeAndTheFirstAnswerLi
   for (const char* time : {"3", "DAUER"}) {
     FakeBackend run;
     InputTimeline steps(run);
-    Settings[setting::CorrectionTime] = time;
+    Settings[kCorrectionTime] = time;
     steps.Then([time] {
       EXPECT_EQ(PixelAttribute(2, 229), 14) << "rim";
       EXPECT_EQ(PixelAttribute(6, 260), 0) << "gap";
@@ -56,7 +56,7 @@ TEST_F(ReviewWindow, CorrectAnswerWindowShowsTitleWithTheTimeAndTheFirstAnswerLi
 }
 
 TEST_F(ReviewWindow, SecondsAreCutShortByAKeyButNotByAClick) {
-  Settings[setting::CorrectionTime] = "3";
+  Settings[kCorrectionTime] = "3";
   input.Click(300, 250);  // at 100 ms
   input.Then([] { EXPECT_TRUE(CorrectAnswerShown()) << "a click does not end it"; });
   ShowCorrectAnswer();
@@ -86,7 +86,7 @@ TEST_F(ReviewWindow, DauerWaitsForAKeyOrAClickAndATextThatIsNoNumberForAKey) {
   for (const Case& c : cases) {
     FakeBackend run;
     InputTimeline steps(run, 60000);
-    Settings[setting::CorrectionTime] = c.time;
+    Settings[kCorrectionTime] = c.time;
     if (c.click_first) steps.Click(300, 250);  // at 100 ms
     steps.Key('a');                            // then a minute later
     ShowCorrectAnswer();

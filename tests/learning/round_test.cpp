@@ -27,7 +27,7 @@ void LoadRecords(int count) {
 // records in the order asked, stopping at the round's end or after `limit` questions.
 std::vector<int> Ask(const std::string& mode, int count, const std::function<bool(int, int)>& right,
                      int limit = 50) {
-  Settings[setting::QuestionMode] = mode;
+  Settings[kQuestionMode] = mode;
   LoadRecords(count);
   ResetRound();
   QuestionPosition = StartPosition();
@@ -232,7 +232,7 @@ TEST_F(ErrorLibrary, HoldsTheOpenRecordsInFileOrderAfterTheGlobalQuestion) {
   LibraryLocation.full_path = path;
   ValidateLibrary(path);
   ASSERT_EQ(LibraryStatus, kLibraryValid);
-  Settings[setting::QuestionMode] = "1";
+  Settings[kQuestionMode] = "1";
   ResetRound();
   QuestionPosition = 1;
   for (int right : {0, 1, 0}) NextPosition(right, "1");
@@ -256,7 +256,7 @@ TEST_F(ErrorLibrary, AfterTheOrdersThatEndOnMarksHoldsTheRecordsEverAnsweredWron
   ASSERT_EQ(LibraryStatus, kLibraryValid);
   RandomSeed(7);
   for (const std::string mode : {"4", "5"}) {
-    Settings[setting::QuestionMode] = mode;
+    Settings[kQuestionMode] = mode;
     ResetRound();
     QuestionPosition = StartPosition();
     std::map<int, int> times;
@@ -296,7 +296,7 @@ TEST_F(ErrorLibrary, KeepsTheTextFormOfItsLibrary) {
     LibraryLocation.full_path = path;
     ValidateLibrary(path);
     ASSERT_EQ(LibraryStatus, kLibraryValid) << c.name;
-    Settings[setting::QuestionMode] = "1";
+    Settings[kQuestionMode] = "1";
     ResetRound();
     QuestionPosition = 1;
     for (int right : {0, 1}) NextPosition(right, "1");

@@ -34,10 +34,10 @@ TEST_F(SettingsFiles, LoadsTwentyEntriesInOrder) {
   WriteFile(dir.File("LERNOX.SET"), CrLfLines(lines) + "ignored\r\n");
   LoadSettings();
   EXPECT_EQ(Settings[0], "");
-  EXPECT_EQ(Settings[setting::QuestionMode], "1");
+  EXPECT_EQ(Settings[kQuestionMode], "1");
   EXPECT_EQ(Settings[2], "reserved");
-  EXPECT_EQ(Settings[setting::CaseCheck], "AUS");
-  EXPECT_EQ(Settings[setting::EditorPath], "C:\\USR\\BIN\\EDITOR");
+  EXPECT_EQ(Settings[kCaseCheck], "AUS");
+  EXPECT_EQ(Settings[kEditorPath], "C:\\USR\\BIN\\EDITOR");
   EXPECT_EQ(Settings[19], "");
   EXPECT_EQ(Settings[20], "last");
 }
@@ -63,14 +63,14 @@ TEST_F(SettingsFiles, AQuotedEntryKeepsItsCommasAndBlanks) {
   lines[10] = "   speech";
   WriteFile(dir.File("LERNOX.SET"), CrLfLines(lines));
   LoadSettings();
-  EXPECT_EQ(Settings[setting::EditorPath], "C:\\MY ED,IT\\E.EXE ");
+  EXPECT_EQ(Settings[kEditorPath], "C:\\MY ED,IT\\E.EXE ");
   EXPECT_EQ(Settings[11], "speech");
   EXPECT_EQ(Settings[20], "");
 }
 
 TEST_F(SettingsFiles, SavesTwentyTrimmedLinesAndReadsThemBack) {
   for (int i = 1; i <= kSettingsCount; ++i) Settings[i] = kDefaults[static_cast<size_t>(i - 1)];
-  Settings[setting::EditorPath] = "  c:\\dos\\edit.com  ";
+  Settings[kEditorPath] = "  c:\\dos\\edit.com  ";
   Settings[17] = " x y ";
   WriteFile(dir.File("LERNOX.SET"), std::string(5000, 'z'));  // truncated by the save
   SaveSettings();
@@ -78,7 +78,7 @@ TEST_F(SettingsFiles, SavesTwentyTrimmedLinesAndReadsThemBack) {
   expected[9] = "c:\\dos\\edit.com";
   expected[16] = "x y";
   EXPECT_EQ(ReadFile(dir.File("LERNOX.SET")), CrLfLines(expected));
-  EXPECT_EQ(Settings[setting::EditorPath], "  c:\\dos\\edit.com  ");  // the table keeps its text
+  EXPECT_EQ(Settings[kEditorPath], "  c:\\dos\\edit.com  ");  // the table keeps its text
   LoadSettings();
   for (int i = 1; i <= kSettingsCount; ++i)
     EXPECT_EQ(Settings[i], expected[static_cast<size_t>(i - 1)]);

@@ -58,11 +58,11 @@ TEST(SettingsOverLearning, BothWindowsSetTheirEntriesAndPutTheLearningScreenBack
   EXPECT_EQ(ReadRomText(speech, 325, 285, 8, 18, 8), "c:\\system\\edit.com");
   EXPECT_TRUE(SameRectangle(run.Screen("after_speech.pgm"), before, 70, 150, 530, 330));
 
-  expected[setting::CorrectionTime - 1] = "9";
-  expected[setting::CaseCheck - 1] = "EIN";
-  expected[setting::SpeakAnswer - 1] = "EIN";
-  expected[setting::SpeechProgramPath - 1] = "c:\\sbtalker";
-  expected[setting::UserEditorPath - 1] = "c:\\system\\edit.com";
+  expected[kCorrectionTime - 1] = "9";
+  expected[kCaseCheck - 1] = "EIN";
+  expected[kSpeakAnswer - 1] = "EIN";
+  expected[kSpeechProgramPath - 1] = "c:\\sbtalker";
+  expected[kUserEditorPath - 1] = "c:\\system\\edit.com";
   EXPECT_EQ(ReadFile(run.dialog.install.dir.File("LERNOX.SET")), CrLfLines(expected));
 }
 

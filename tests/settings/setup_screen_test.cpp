@@ -16,16 +16,16 @@ struct Box {
 };
 // Every choice box of the window at (70, 120), with the value it stands for.
 const std::vector<Box> kBoxes = {
-    {320, 133, setting::QuestionMode, "1"},       {320, 148, setting::QuestionMode, "2"},
-    {320, 163, setting::QuestionMode, "3"},       {320, 178, setting::QuestionMode, "4"},
-    {320, 193, setting::QuestionMode, "5"},       {320, 218, setting::ShowPictures, "EIN"},
-    {400, 218, setting::ShowPictures, "AUS"},     {320, 238, setting::RightPicture, "GESICHT"},
-    {400, 238, setting::RightPicture, "GUT"},     {460, 238, setting::RightPicture, "OK"},
-    {320, 258, setting::WrongPicture, "GESICHT"}, {400, 258, setting::WrongPicture, "!"},
-    {460, 258, setting::WrongPicture, "UUPS"},    {320, 278, setting::PlayMelodies, "EIN"},
-    {400, 278, setting::PlayMelodies, "AUS"},     {400, 298, setting::CorrectionTime, "DAUER"},
-    {400, 318, setting::QuestionTime, "DAUER"},   {320, 338, setting::CaseCheck, "EIN"},
-    {400, 338, setting::CaseCheck, "AUS"},
+    {320, 133, kQuestionMode, "1"},       {320, 148, kQuestionMode, "2"},
+    {320, 163, kQuestionMode, "3"},       {320, 178, kQuestionMode, "4"},
+    {320, 193, kQuestionMode, "5"},       {320, 218, kShowPictures, "EIN"},
+    {400, 218, kShowPictures, "AUS"},     {320, 238, kRightPicture, "GESICHT"},
+    {400, 238, kRightPicture, "GUT"},     {460, 238, kRightPicture, "OK"},
+    {320, 258, kWrongPicture, "GESICHT"}, {400, 258, kWrongPicture, "!"},
+    {460, 258, kWrongPicture, "UUPS"},    {320, 278, kPlayMelodies, "EIN"},
+    {400, 278, kPlayMelodies, "AUS"},     {400, 298, kCorrectionTime, "DAUER"},
+    {400, 318, kQuestionTime, "DAUER"},   {320, 338, kCaseCheck, "EIN"},
+    {400, 338, kCaseCheck, "AUS"},
 };
 
 // Each box of the entry's row shows its mark exactly when the entry holds its value.
@@ -46,15 +46,15 @@ class Setup : public SettingsWindow {
  protected:
   void SetUp() override {
     SettingsWindow::SetUp();
-    Settings[setting::QuestionMode] = "3";
-    Settings[setting::ShowPictures] = "EIN";
-    Settings[setting::RightPicture] = "GESICHT";
-    Settings[setting::WrongPicture] = "UUPS";
-    Settings[setting::PlayMelodies] = "AUS";
-    Settings[setting::CorrectionTime] = "DAUER";
-    Settings[setting::QuestionTime] = "5";
-    Settings[setting::CaseCheck] = "AUS";
-    Settings[setting::EditorPath] = "c:\\dos\\edit.com";
+    Settings[kQuestionMode] = "3";
+    Settings[kShowPictures] = "EIN";
+    Settings[kRightPicture] = "GESICHT";
+    Settings[kWrongPicture] = "UUPS";
+    Settings[kPlayMelodies] = "AUS";
+    Settings[kCorrectionTime] = "DAUER";
+    Settings[kQuestionTime] = "5";
+    Settings[kCaseCheck] = "AUS";
+    Settings[kEditorPath] = "c:\\dos\\edit.com";
   }
   void Run() {
     Click(500, 362);  // OK
@@ -116,9 +116,8 @@ TEST_F(Setup, DrawsItsFramesRowsControlsAndMarks) {
         ReadRomText(screen, box.x + 20, box.y + 2, 8, static_cast<int>(captions[i].size()), 0),
         captions[i]);
   }
-  for (int entry :
-       {setting::QuestionMode, setting::ShowPictures, setting::RightPicture, setting::WrongPicture,
-        setting::PlayMelodies, setting::CorrectionTime, setting::QuestionTime, setting::CaseCheck})
+  for (int entry : {kQuestionMode, kShowPictures, kRightPicture, kWrongPicture, kPlayMelodies,
+                    kCorrectionTime, kQuestionTime, kCaseCheck})
     ExpectRowMarks(open, entry, "opened");
 
   // Arrows, raised in colour 7; the value fields sunken and unfilled, blank for "DAUER".
@@ -161,23 +160,23 @@ TEST_F(Setup, EveryChoiceSetsItsEntryAndMovesTheMark) {
     std::string value;
   };
   const std::vector<Case> cases = {
-      {321, 330, 134, 143, setting::QuestionMode, "1"},
-      {321, 330, 149, 158, setting::QuestionMode, "2"},
-      {321, 330, 164, 173, setting::QuestionMode, "3"},
-      {321, 330, 179, 188, setting::QuestionMode, "4"},
-      {321, 330, 194, 203, setting::QuestionMode, "5"},
-      {401, 410, 219, 228, setting::ShowPictures, "AUS"},
-      {321, 330, 219, 228, setting::ShowPictures, "EIN"},
-      {401, 410, 239, 248, setting::RightPicture, "GUT"},
-      {461, 470, 239, 248, setting::RightPicture, "OK"},
-      {321, 330, 239, 248, setting::RightPicture, "GESICHT"},
-      {321, 330, 259, 268, setting::WrongPicture, "GESICHT"},
-      {401, 410, 259, 268, setting::WrongPicture, "!"},
-      {461, 470, 259, 268, setting::WrongPicture, "UUPS"},
-      {321, 330, 279, 288, setting::PlayMelodies, "EIN"},
-      {401, 410, 279, 288, setting::PlayMelodies, "AUS"},
-      {321, 330, 339, 348, setting::CaseCheck, "EIN"},
-      {401, 410, 339, 348, setting::CaseCheck, "AUS"},
+      {321, 330, 134, 143, kQuestionMode, "1"},
+      {321, 330, 149, 158, kQuestionMode, "2"},
+      {321, 330, 164, 173, kQuestionMode, "3"},
+      {321, 330, 179, 188, kQuestionMode, "4"},
+      {321, 330, 194, 203, kQuestionMode, "5"},
+      {401, 410, 219, 228, kShowPictures, "AUS"},
+      {321, 330, 219, 228, kShowPictures, "EIN"},
+      {401, 410, 239, 248, kRightPicture, "GUT"},
+      {461, 470, 239, 248, kRightPicture, "OK"},
+      {321, 330, 239, 248, kRightPicture, "GESICHT"},
+      {321, 330, 259, 268, kWrongPicture, "GESICHT"},
+      {401, 410, 259, 268, kWrongPicture, "!"},
+      {461, 470, 259, 268, kWrongPicture, "UUPS"},
+      {321, 330, 279, 288, kPlayMelodies, "EIN"},
+      {401, 410, 279, 288, kPlayMelodies, "AUS"},
+      {321, 330, 339, 348, kCaseCheck, "EIN"},
+      {401, 410, 339, 348, kCaseCheck, "AUS"},
   };
   std::vector<WindowMoment> after(cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -195,7 +194,7 @@ TEST_F(Setup, EveryChoiceSetsItsEntryAndMovesTheMark) {
     EXPECT_EQ(after[i].settings[c.entry], c.value) << "case " << i;
     ExpectRowMarks(after[i], c.entry, "case " + std::to_string(i));
   }
-  EXPECT_EQ(Settings[setting::QuestionMode], "5");
+  EXPECT_EQ(Settings[kQuestionMode], "5");
 }
 
 // One press acts once: held down and moved over further boxes, it changes only the first.
@@ -204,10 +203,10 @@ TEST_F(Setup, AHeldPressActsOnlyWhereItBegan) {
   Drag({{325, 138}, {325, 153}, {405, 223}, {325, 303}, {500, 362}});
   Catch(after);
   Run();
-  EXPECT_EQ(after.settings[setting::QuestionMode], "1");
-  EXPECT_EQ(after.settings[setting::ShowPictures], "EIN");
-  EXPECT_EQ(after.settings[setting::CorrectionTime], "DAUER");
-  ExpectRowMarks(after, setting::QuestionMode, "held");
+  EXPECT_EQ(after.settings[kQuestionMode], "1");
+  EXPECT_EQ(after.settings[kShowPictures], "EIN");
+  EXPECT_EQ(after.settings[kCorrectionTime], "DAUER");
+  ExpectRowMarks(after, kQuestionMode, "held");
 }
 
 // A display time steps with its arrows and wraps: the correction time through 0 to 9, the question
@@ -220,10 +219,10 @@ TEST_F(Setup, DisplayTimesStepAndWrap) {
     std::vector<std::pair<int, std::string>> steps;  // x of the click, value after it
   };
   const std::vector<Case> cases = {
-      {setting::CorrectionTime, 300, "1", {{321, "0"}, {332, "9"}, {376, "0"}, {364, "1"}}},
-      {setting::CorrectionTime, 300, "9", {{370, "0"}, {370, "1"}}},
-      {setting::QuestionTime, 320, "2", {{325, "1"}, {325, "9"}, {376, "1"}, {364, "2"}}},
-      {setting::QuestionTime, 320, "8", {{370, "9"}, {370, "1"}, {330, "9"}}},
+      {kCorrectionTime, 300, "1", {{321, "0"}, {332, "9"}, {376, "0"}, {364, "1"}}},
+      {kCorrectionTime, 300, "9", {{370, "0"}, {370, "1"}}},
+      {kQuestionTime, 320, "2", {{325, "1"}, {325, "9"}, {376, "1"}, {364, "2"}}},
+      {kQuestionTime, 320, "8", {{370, "9"}, {370, "1"}, {330, "9"}}},
   };
   for (const Case& c : cases) {
     Settings[c.entry] = c.start;
@@ -242,8 +241,8 @@ TEST_F(Setup, DisplayTimesStepAndWrap) {
 }
 
 TEST_F(Setup, DauerBoxTogglesAndStopsTheArrows) {
-  Settings[setting::CorrectionTime] = "DAUER";
-  Settings[setting::QuestionTime] = "7";
+  Settings[kCorrectionTime] = "DAUER";
+  Settings[kQuestionTime] = "7";
   WindowMoment arrows_tried, first_toggle, second_toggle, question_endless;
   for (int y : {299, 308}) {
     Click(325, y);
@@ -260,19 +259,19 @@ TEST_F(Setup, DauerBoxTogglesAndStopsTheArrows) {
   Catch(question_endless);
   Run();
 
-  EXPECT_EQ(arrows_tried.settings[setting::CorrectionTime], "DAUER");
+  EXPECT_EQ(arrows_tried.settings[kCorrectionTime], "DAUER");
   EXPECT_EQ(ValueShown(arrows_tried.screen, 300), "");
   EXPECT_EQ(MarkAt(arrows_tried.screen, 400, 298), 1);
 
-  EXPECT_EQ(first_toggle.settings[setting::CorrectionTime], "1");
+  EXPECT_EQ(first_toggle.settings[kCorrectionTime], "1");
   EXPECT_EQ(ValueShown(first_toggle.screen, 300), "1");
   EXPECT_EQ(MarkAt(first_toggle.screen, 400, 298), 0);
 
-  EXPECT_EQ(second_toggle.settings[setting::CorrectionTime], "DAUER");
+  EXPECT_EQ(second_toggle.settings[kCorrectionTime], "DAUER");
   EXPECT_EQ(ValueShown(second_toggle.screen, 300), "");
   EXPECT_EQ(MarkAt(second_toggle.screen, 400, 298), 1);
 
-  EXPECT_EQ(question_endless.settings[setting::QuestionTime], "DAUER");
+  EXPECT_EQ(question_endless.settings[kQuestionTime], "DAUER");
   EXPECT_EQ(ValueShown(question_endless.screen, 320), "");
   EXPECT_EQ(MarkAt(question_endless.screen, 400, 318), 1);
 }
@@ -290,7 +289,7 @@ TEST_F(Setup, OnlyALeftClickInsideAnAreaActs) {
       {461, 470, 259, 268}, {321, 330, 279, 288}, {401, 410, 279, 288}, {401, 410, 298, 307},
       {321, 332, 299, 308}, {364, 376, 299, 308}, {401, 410, 319, 328}, {321, 332, 319, 328},
       {364, 376, 319, 328}, {321, 330, 339, 348}, {401, 410, 339, 348}, {495, 518, 359, 368}};
-  Settings[setting::CorrectionTime] = "4";
+  Settings[kCorrectionTime] = "4";
   WindowMoment opened, after;
   Catch(opened);
   for (const Area& area : areas) {
@@ -314,13 +313,13 @@ TEST_F(Setup, OnlyALeftClickInsideAnAreaActs) {
 TEST_F(Setup, ClosingSavesTheTableAndPutsTheScreenBack) {
   for (bool change : {false, true}) {
     Settings[2] = "  kept  ";
-    Settings[setting::EditorPath] = " c:\\dos\\edit.com ";
+    Settings[kEditorPath] = " c:\\dos\\edit.com ";
     Settings[20] = "last";
     WriteFile(dir.File("LERNOX.SET"), std::string(3000, 'z'));
     const VgaPlanes before = VideoPlanes();
     if (change) Click(405, 223);  // Bilder zeigen: Aus
     Run();
-    EXPECT_EQ(Settings[setting::ShowPictures], change ? "AUS" : "EIN");
+    EXPECT_EQ(Settings[kShowPictures], change ? "AUS" : "EIN");
     std::string expected;
     for (const char* line : {"3",
                              "kept",
@@ -345,19 +344,19 @@ TEST_F(Setup, ClosingSavesTheTableAndPutsTheScreenBack) {
       expected += std::string(line) + "\r\n";
     EXPECT_EQ(SavedFile(), expected) << "change " << change;
     EXPECT_TRUE(VideoPlanes() == before) << "change " << change;
-    Settings[setting::ShowPictures] = "EIN";
+    Settings[kShowPictures] = "EIN";
   }
 }
 
 // Values outside a row's list: the question order shows no mark, the switches show "Aus", the
 // picture rows show nothing until a box is clicked, and a later marks pass leaves them alone.
 TEST_F(Setup, EntriesOutsideTheirListsShowNoMark) {
-  Settings[setting::QuestionMode] = "7";
-  Settings[setting::ShowPictures] = "ein";
-  Settings[setting::RightPicture] = "gut";
-  Settings[setting::WrongPicture] = "";
-  Settings[setting::CaseCheck] = "";
-  Settings[setting::QuestionTime] = "Dauer";
+  Settings[kQuestionMode] = "7";
+  Settings[kShowPictures] = "ein";
+  Settings[kRightPicture] = "gut";
+  Settings[kWrongPicture] = "";
+  Settings[kCaseCheck] = "";
+  Settings[kQuestionTime] = "Dauer";
   DrawSetupPage(70, 120, 460, 260, 1);
   Pgm screen = Screen();
   // Aus of Bilder zeigen, Melodie spielen ("AUS") and the case check, the correction time's Dauer.
@@ -368,10 +367,10 @@ TEST_F(Setup, EntriesOutsideTheirListsShowNoMark) {
     EXPECT_EQ(MarkAt(screen, box.x, box.y), expected ? 1 : 0) << box.x << "," << box.y;
   }
 
-  Settings[setting::RightPicture] = "GUT";
+  Settings[kRightPicture] = "GUT";
   DrawSetupPage(70, 120, 460, 260, 0);
-  Settings[setting::RightPicture] = "gut";
-  Settings[setting::QuestionMode] = "2";
+  Settings[kRightPicture] = "gut";
+  Settings[kQuestionMode] = "2";
   DrawSetupPage(70, 120, 460, 260, 0);
   screen = Screen();
   EXPECT_EQ(MarkAt(screen, 320, 238), 0);

@@ -8,11 +8,11 @@
 namespace {
 
 // The switch rows of the window at (70, 150): the y of their boxes (at x 320 and 400) and entry.
-const std::vector<std::pair<int, int>> kSwitchRows = {{163, setting::SpeechOutput},
-                                                      {183, setting::SpeakGlobalQuestion},
-                                                      {203, setting::SpeakQuestion},
-                                                      {223, setting::SpeakAnswer},
-                                                      {263, setting::SpeechForMelodies}};
+const std::vector<std::pair<int, int>> kSwitchRows = {{163, kSpeechOutput},
+                                                      {183, kSpeakGlobalQuestion},
+                                                      {203, kSpeakQuestion},
+                                                      {223, kSpeakAnswer},
+                                                      {263, kSpeechForMelodies}};
 
 void ExpectSwitchMarks(const WindowMoment& moment, const std::string& context) {
   for (const auto& [y, entry] : kSwitchRows) {
@@ -26,15 +26,15 @@ class Speech : public SettingsWindow {
  protected:
   void SetUp() override {
     SettingsWindow::SetUp();
-    Settings[setting::QuestionMode] = "2";
-    Settings[setting::EditorPath] = "c:\\dos\\edit.com";
-    Settings[setting::SpeechOutput] = "EIN";
-    Settings[setting::SpeakGlobalQuestion] = "";
-    Settings[setting::SpeakQuestion] = "ein";
-    Settings[setting::SpeakAnswer] = "AUS";
-    Settings[setting::SpeechProgramPath] = "d:\\talk";
-    Settings[setting::SpeechForMelodies] = "EIN";
-    Settings[setting::UserEditorPath] = "";
+    Settings[kQuestionMode] = "2";
+    Settings[kEditorPath] = "c:\\dos\\edit.com";
+    Settings[kSpeechOutput] = "EIN";
+    Settings[kSpeakGlobalQuestion] = "";
+    Settings[kSpeakQuestion] = "ein";
+    Settings[kSpeakAnswer] = "AUS";
+    Settings[kSpeechProgramPath] = "d:\\talk";
+    Settings[kSpeechForMelodies] = "EIN";
+    Settings[kUserEditorPath] = "";
   }
   void Run() {
     Click(500, 308);  // OK
@@ -84,8 +84,8 @@ TEST_F(Speech, DrawsItsRowsFieldsAndMarks) {
   }
   EXPECT_EQ(ReadRomText(screen, 325, 245, 8, 24, 8), "c:\\sbtalker");
   EXPECT_EQ(ReadRomText(screen, 325, 285, 8, 24, 8), "c:\\system\\edit.com");
-  EXPECT_EQ(open.settings[setting::SpeechProgramPath], "c:\\sbtalker");
-  EXPECT_EQ(open.settings[setting::UserEditorPath], "c:\\system\\edit.com");
+  EXPECT_EQ(open.settings[kSpeechProgramPath], "c:\\sbtalker");
+  EXPECT_EQ(open.settings[kUserEditorPath], "c:\\system\\edit.com");
 
   // The hint at advance 7: its glyphs overlap by a column, so only their own pixels are checked.
   const std::string hint = "Pfadangaben mit: Laufwerk:\\Verzeichnis z.B.: c:\\sbtalker";
@@ -109,16 +109,16 @@ TEST_F(Speech, EverySwitchSetsItsEntryAndMovesTheMark) {
     std::string value;
   };
   const std::vector<Case> cases = {
-      {401, 409, 164, 173, setting::SpeechOutput, "AUS"},
-      {321, 329, 164, 173, setting::SpeechOutput, "EIN"},
-      {321, 329, 184, 193, setting::SpeakGlobalQuestion, "EIN"},
-      {401, 409, 184, 193, setting::SpeakGlobalQuestion, "AUS"},
-      {321, 329, 204, 213, setting::SpeakQuestion, "EIN"},
-      {401, 409, 204, 213, setting::SpeakQuestion, "AUS"},
-      {321, 329, 224, 233, setting::SpeakAnswer, "EIN"},
-      {401, 409, 224, 233, setting::SpeakAnswer, "AUS"},
-      {401, 409, 264, 273, setting::SpeechForMelodies, "AUS"},
-      {321, 329, 264, 273, setting::SpeechForMelodies, "EIN"},
+      {401, 409, 164, 173, kSpeechOutput, "AUS"},
+      {321, 329, 164, 173, kSpeechOutput, "EIN"},
+      {321, 329, 184, 193, kSpeakGlobalQuestion, "EIN"},
+      {401, 409, 184, 193, kSpeakGlobalQuestion, "AUS"},
+      {321, 329, 204, 213, kSpeakQuestion, "EIN"},
+      {401, 409, 204, 213, kSpeakQuestion, "AUS"},
+      {321, 329, 224, 233, kSpeakAnswer, "EIN"},
+      {401, 409, 224, 233, kSpeakAnswer, "AUS"},
+      {401, 409, 264, 273, kSpeechForMelodies, "AUS"},
+      {321, 329, 264, 273, kSpeechForMelodies, "EIN"},
   };
   std::vector<WindowMoment> after(cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -135,7 +135,7 @@ TEST_F(Speech, EverySwitchSetsItsEntryAndMovesTheMark) {
     EXPECT_EQ(after[i].settings[cases[i].entry], cases[i].value) << "case " << i;
     ExpectSwitchMarks(after[i], "case " + std::to_string(i));
   }
-  EXPECT_EQ(Settings[setting::EditorPath], "c:\\dos\\edit.com");
+  EXPECT_EQ(Settings[kEditorPath], "c:\\dos\\edit.com");
 }
 
 // Right presses on every area, keys, and left presses just outside the areas (the boxes' right

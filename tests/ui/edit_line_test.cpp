@@ -74,7 +74,7 @@ TEST_F(EditLineTest, KeysTakenRefusedAndCutByEachInstance) {
        "ab",
        0},
       {"backspace", EditLineKind::kAnswer, "abc", {"\b", "\b", "d"}, "ad", 0},
-      {"backspace in an empty field", EditLineKind::kEditorPath, "", {"\b", "\b"}, "", 0},
+      {"backspace in an empty field", EditLineKind::kEditorProgramPath, "", {"\b", "\b"}, "", 0},
       {"blank and high codes in the answer",
        EditLineKind::kAnswer,
        "",
@@ -117,7 +117,7 @@ TEST_F(EditLineTest, InstancesSitWhereTheirScreensPutThem) {
   EXPECT_EQ(name.maxLen, 8);
   EXPECT_EQ(name.text, "X");
   EXPECT_EQ(name.previous, "X");
-  EditLine editor = NewEditLine(EditLineKind::kEditorPath, 90, 200, "");
+  EditLine editor = NewEditLine(EditLineKind::kEditorProgramPath, 90, 200, "");
   EXPECT_EQ(editor.x, 105);
   EXPECT_EQ(editor.maxLen, 38);
   EXPECT_EQ(editor.textColour, 14);
@@ -209,7 +209,7 @@ TEST_F(EditLineTest, SearchFieldStartsWithItsTextAndTheCursorOnAClearedWidth) {
 }
 
 TEST_F(EditLineTest, BackspaceInAnEmptyFieldChangesNothing) {
-  EditLine field = NewEditLine(EditLineKind::kEditorPath, 90, 200, "");
+  EditLine field = NewEditLine(EditLineKind::kEditorProgramPath, 90, 200, "");
   PaintField(field);
   EditLineStep(field, "");
   const VgaPlanes before = VideoPlanes();
