@@ -1,6 +1,7 @@
-// Benchmark of drawing into the planes: a full redraw of the main menu, a filled screen, and
-// saving and restoring a message-box-sized rectangle, each against one memcpy of a 640x480 frame
-// of 32-bit pixels (what presenting a frame copies at least once), alternating runs.
+// Benchmark of drawing into the planes: a full redraw of the main menu, the statistics chart, a
+// filled screen, and saving and restoring a message-box-sized rectangle, each against one memcpy
+// of a 640x480 frame of 32-bit pixels (what presenting a frame copies at least once), alternating
+// runs.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "bench_pairs.h"
 #include "control/control.h"
+#include "info/info.h"
 #include "platform/platform.h"
 #include "support/fake_backend.h"
 #include "ui/ui.h"
@@ -35,14 +37,25 @@ void MenuRedraws() {
   }
 }
 
+// The learning screen clears the chart's area, then the chart draws its frames, texts and three
+// bars of different heights, filled; the key that ends its wait is already there.
+void StatisticsCharts() {
+  for (int i = 0; i < kRepeats; ++i) {
+    FillRectangle(0, 59, 639, 479, 0);
+    ShowStatistics(10, 7, 3 + i % 2);
+  }
+}
+
 }  // namespace
 
 int main() {
   FakeBackend backend;
+  backend.answer_keys_with_esc = true;
   SetScreenMode(ScreenMode::kGraphics);
   FontPointer = ConsoleFont8x16();
   PrintPairHeader("drawing", "frame memcpy");
   PrintPair("main menu redraw / memcpy (<= 10)", TimePairs(kRuns, MenuRedraws, FrameCopies));
+  PrintPair("statistics chart / memcpy (<= 10)", TimePairs(kRuns, StatisticsCharts, FrameCopies));
   PrintPair("fill 640x480 / memcpy", TimePairs(
                                          kRuns,
                                          [] {

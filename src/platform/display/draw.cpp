@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "platform/internal/vga_host.h"
 #include "platform/vga.h"
@@ -117,6 +119,55 @@ double NormalisedAngle(double angle) {
   return angle < 0 ? angle + kFullTurn : angle;
 }
 
+// The pixels of byte column b of row y that have the border colour, leftmost pixel in bit 7.
+uint8_t BorderBits(const VgaPlanes& planes, int y, int b, int border_colour) {
+  const size_t offset = static_cast<size_t>(y * kBytesPerRow + b);
+  uint8_t same = 0xFF;
+  for (int p = 0; p < 4; ++p) {
+    const uint8_t byte = planes[static_cast<size_t>(p)][offset];
+    same &= (border_colour >> p) & 1 ? byte : static_cast<uint8_t>(~byte);
+  }
+  return same;
+}
+
+// The first column of the run through x (a pixel without the border colour) in row y.
+int RunStart(const VgaPlanes& planes, int y, int x, int border_colour) {
+  int b = x / 8;
+  uint8_t border =
+      BorderBits(planes, y, b, border_colour) & static_cast<uint8_t>(0xFF << (7 - x % 8));
+  while (border == 0) {
+    if (b == 0) return 0;
+    border = BorderBits(planes, y, --b, border_colour);
+  }
+  return 8 * b + 8 - std::countr_zero(border);
+}
+
+// The last column of the run through x in row y.
+int RunEnd(const VgaPlanes& planes, int y, int x, int border_colour) {
+  int b = x / 8;
+  uint8_t border = BorderBits(planes, y, b, border_colour) & static_cast<uint8_t>(0xFF >> (x % 8));
+  while (border == 0) {
+    if (b == kBytesPerRow - 1) return kScreenWidth - 1;
+    border = BorderBits(planes, y, ++b, border_colour);
+  }
+  return 8 * b + std::countl_zero(border) - 1;
+}
+
+// The first column from x to last of row y without the border colour, or -1.
+int NextOpen(const VgaPlanes& planes, int y, int x, int last, int border_colour) {
+  while (x <= last) {
+    const int b = x / 8;
+    const auto open =
+        static_cast<uint8_t>(~BorderBits(planes, y, b, border_colour) & (0xFF >> (x % 8)));
+    if (open != 0) {
+      const int column = 8 * b + std::countl_zero(open);
+      return column <= last ? column : -1;
+    }
+    x = 8 * (b + 1);
+  }
+  return -1;
+}
+
 }  // namespace
 
 void DrawPoint(int x, int y, int colour) {
@@ -179,21 +230,42 @@ void DrawArc(int centre_x, int centre_y, int radius, int colour, double start_ra
 void FloodFill(int x, int y, int fill_colour, int border_colour) {
   border_colour &= 15;
   if (!OnScreen(x, y) || PixelAttribute(x, y) == border_colour) return;
-  std::vector<uint8_t> visited(static_cast<size_t>(kScreenWidth * kScreenHeight), 0);
-  std::vector<std::pair<int, int>> stack{{x, y}};
-  visited[static_cast<size_t>(y * kScreenWidth + x)] = 1;
-  while (!stack.empty()) {
-    const auto [px, py] = stack.back();
-    stack.pop_back();
-    PutPixel(px, py, fill_colour);
-    const std::pair<int, int> neighbours[4] = {
-        {px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
-    for (const auto& [nx, ny] : neighbours) {
-      if (!OnScreen(nx, ny)) continue;
-      uint8_t& seen = visited[static_cast<size_t>(ny * kScreenWidth + nx)];
-      if (seen || PixelAttribute(nx, ny) == border_colour) continue;
-      seen = 1;
-      stack.emplace_back(nx, ny);
+  const VgaPlanes& planes = VideoPlanes();
+  // The runs taken so far, a list for each row. A run is a stretch of a row without the border
+  // colour as long as it goes, so any of its pixels names it, and filling it changes no other run.
+  std::array<int, kScreenHeight> first_taken;
+  first_taken.fill(-1);
+  struct Taken {
+    int left, right, next;
+  };
+  std::vector<Taken> taken;
+  struct Run {
+    int y, left, right;
+  };
+  std::vector<Run> waiting;
+  auto take = [&](int row, int column) {
+    for (int i = first_taken[static_cast<size_t>(row)]; i >= 0;
+         i = taken[static_cast<size_t>(i)].next)
+      if (column >= taken[static_cast<size_t>(i)].left &&
+          column <= taken[static_cast<size_t>(i)].right)
+        return taken[static_cast<size_t>(i)].right;
+    const Run run{row, RunStart(planes, row, column, border_colour),
+                  RunEnd(planes, row, column, border_colour)};
+    taken.push_back({run.left, run.right, first_taken[static_cast<size_t>(row)]});
+    first_taken[static_cast<size_t>(row)] = static_cast<int>(taken.size()) - 1;
+    waiting.push_back(run);
+    return run.right;
+  };
+  take(y, x);
+  while (!waiting.empty()) {
+    const Run run = waiting.back();
+    waiting.pop_back();
+    FillSpan(run.y, run.left, run.right, fill_colour);
+    for (int row : {run.y - 1, run.y + 1}) {
+      if (row < 0 || row >= kScreenHeight) continue;
+      for (int column = NextOpen(planes, row, run.left, run.right, border_colour); column >= 0;
+           column = NextOpen(planes, row, take(row, column) + 2, run.right, border_colour)) {
+      }
     }
   }
   NoteDisplayChange();
