@@ -1,7 +1,10 @@
 // The floor of the window benchmarks: a bare SDL2 program with a 640x480 streaming texture in a
 // window of the given scale, built by bench/sdl_bench.sh with nothing of the program in it.
 // "idle SCALE": presents once and waits in SDL_WaitEvent (the system cursor shows the pointer).
-// "present SCALE": 200 times a changed frame, each uploaded whole and presented, timed in CPU.
+// "present SCALE": 200 times a changed frame, each uploaded whole, copied over the whole window
+// and presented, timed in CPU.
+// "keys SCALE": each key press changes one 8x16 cell of the picture: that rectangle is uploaded,
+// the texture copied to the window (scaled by the renderer) and presented.
 #include <SDL.h>
 #include <time.h>
 
@@ -23,10 +26,11 @@ double CpuMs() {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fputs("usage: bare_sdl_window idle|present SCALE\n", stderr);
+    std::fputs("usage: bare_sdl_window idle|present|keys SCALE\n", stderr);
     return 2;
   }
   const bool present = std::strcmp(argv[1], "present") == 0;
+  const bool keys = std::strcmp(argv[1], "keys") == 0;
   const int scale = std::atoi(argv[2]);
   // The same way to the window as the program's: SDL's software renderer, no OpenGL behind it.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -40,7 +44,6 @@ int main(int argc, char** argv) {
   std::vector<uint32_t> frame(640 * 480, 0x203040);
   auto show = [&] {
     SDL_UpdateTexture(texture, nullptr, frame.data(), 640 * 4);
-    SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
   };
@@ -58,6 +61,20 @@ int main(int argc, char** argv) {
       total_ms += CpuMs() - start;
     }
     std::printf("%.3f\n", total_ms / 200);
+  } else if (keys) {
+    SDL_Event event;
+    int cell = 0;
+    while (SDL_WaitEvent(&event) && event.type != SDL_QUIT) {
+      if (event.type != SDL_KEYDOWN) continue;
+      SDL_Rect rect{8 + 8 * (cell % 70), 400 + 16 * (cell / 70 % 4), 8, 16};
+      for (int y = rect.y; y < rect.y + rect.h; ++y)
+        for (int x = rect.x; x < rect.x + rect.w; ++x)
+          frame[static_cast<size_t>(y * 640 + x)] ^= 0xFFFFFFu;
+      SDL_UpdateTexture(texture, &rect, frame.data() + rect.y * 640 + rect.x, 640 * 4);
+      SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+      SDL_RenderPresent(renderer);
+      ++cell;
+    }
   } else {
     SDL_Event event;
     while (SDL_WaitEvent(&event) && event.type != SDL_QUIT) {

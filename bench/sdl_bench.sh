@@ -16,7 +16,7 @@ cmake --build "$build_dir" --target sdl_frame_bench >/dev/null
 program=$build_dir/bench/sdl_frame_bench
 bare=$build_dir/bench/bare_sdl_window
 # shellcheck disable=SC2046
-c++ -O2 -std=c++20 "$source_dir/bench/bare_sdl_window.cpp" -o "$bare" $(sdl2-config --cflags --libs)
+c++ -O3 -std=c++20 "$source_dir/bench/bare_sdl_window.cpp" -o "$bare" $(sdl2-config --cflags --libs)
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -111,21 +111,24 @@ compare "pointer moving 50 times a second, scale 1" idle-poll 1
 compare "pointer moving 50 times a second, scale 2" idle-poll 2
 
 : >"$work/present"
-LX_SCALE=1
-run=0
-while [ $run -lt "$runs" ]; do
-  if [ $((run % 2)) = 0 ]; then
-    p=$("$program" present | awk '{ print $8 }') && b=$("$bare" present 1)
-  else
-    b=$("$bare" present 1) && p=$("$program" present | awk '{ print $8 }')
-  fi
-  echo "$p $b" >>"$work/present"
-  run=$((run + 1))
+for LX_SCALE in 1 2; do
+  export LX_SCALE
+  : >"$work/present"
+  run=0
+  while [ $run -lt "$runs" ]; do
+    if [ $((run % 2)) = 0 ]; then
+      p=$("$program" present | awk '{ print $8 }') && b=$("$bare" present "$LX_SCALE")
+    else
+      b=$("$bare" present "$LX_SCALE") && p=$("$program" present | awk '{ print $8 }')
+    fi
+    echo "$p $b" >>"$work/present"
+    run=$((run + 1))
+  done
+  awk -v scale="$LX_SCALE" '{ p += $1; b += $2 } END {
+    printf "presenting one changed frame, scale %d: program %.3f ms CPU, bare SDL update and present %.3f ms\n", scale, p / NR, b / NR }' "$work/present"
+  printf "  " && ratios "$work/present"
 done
-awk '{ p += $1; b += $2 } END {
-  printf "presenting one changed frame, scale 1: program %.3f ms CPU, bare SDL update and present %.3f ms\n", p / NR, b / NR }' "$work/present"
-printf "  " && ratios "$work/present"
-
+LX_SCALE=1
 for run in 1 2 3; do
   LX_BENCH_LAUNCH_NS=$(date +%s%N) "$program" first-frame
 done

@@ -49,8 +49,8 @@ void FirstFrame() {
   std::printf("first frame %.1f ms after launch\n", (now_ns - launch_ns) / 1e6);
 }
 
-// Every iteration changes the whole picture, lets a display refresh pass, and times the poll
-// that presents it.
+// Every iteration changes the whole picture, lets a display refresh pass, and times the two polls
+// of a loop that presents it: the first sees the drawing, the second finds it finished.
 void PresentFrames(int frames) {
   SetScreenMode(ScreenMode::kGraphics);
   MouseDriverShow();
@@ -60,6 +60,7 @@ void PresentFrames(int frames) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     double wall = WallMs(), cpu = CpuMs();
     uint16_t buttons = 0, x = 0, y = 0;
+    MouseDriverStatus(buttons, x, y);
     MouseDriverStatus(buttons, x, y);
     wall_total += WallMs() - wall;
     cpu_total += CpuMs() - cpu;

@@ -94,15 +94,16 @@ expect_window_size() {
   done
 }
 
-# Starts the probe in its window at scale 1 and sets window and its geometry.
+# Starts the probe in its window at scale $scale (default 1) and sets window and its geometry.
 start_probe() {
-  LX_SCALE=1 "$probe" "$@" >"$work/probe.log" 2>&1 &
+  size=$((640 * ${scale:-1}))x$((480 * ${scale:-1}))
+  LX_SCALE=${scale:-1} "$probe" "$@" >"$work/probe.log" 2>&1 &
   probe_pid=$!
   window=$(xdotool search --sync --onlyvisible --name '^LERNOX-PRO$' | head -n 1)
   [ -n "$window" ] || fail "no window"
   window_geometry
-  [ "${window_width}x${window_height}" = 640x480 ] ||
-    fail "window is ${window_width}x${window_height}, not 640x480"
+  [ "${window_width}x${window_height}" = "$size" ] ||
+    fail "window is ${window_width}x${window_height}, not $size"
   xdotool windowfocus --sync "$window"
 }
 
@@ -187,7 +188,7 @@ wait_for_picture() {
 }
 
 window_test() {
-  start_xvfb
+  start_xvfb 1600x1000
   cat >"$work/script" <<EOF
 click 100 100
 type Aä1
@@ -245,7 +246,16 @@ EOF
     kill -s $signal "$probe_pid"
     expect_exit "SIG$signal"
   done
-  echo "PASS: window equals the headless shots; Esc, close, SIGTERM and SIGINT end with status 0"
+  # At scale 2 each key's change alone goes to the window, scaled by the renderer: the picture is
+  # the headless one doubled.
+  raw_rgb "$work/graphics.png" "$work/graphics.rgb"
+  scale=2 start_probe
+  xdotool mousemove --sync $((window_x + 200)) $((window_y + 200)) click 1
+  xdotool type --delay 30 'Aä1'
+  expect_scaled_window_equals "$work/graphics.rgb" 1280x960+0+0 2 "scale 2"
+  xdotool key Escape
+  expect_exit "Esc at scale 2"
+  echo "PASS: window equals the headless shots at scale 1 and 2; Esc, close, SIGTERM and SIGINT end with status 0"
 }
 
 # Takes screenshots of the window until the region, scaled down by the factor, equals the raw

@@ -38,14 +38,22 @@ struct ShownState {
 
 constexpr size_t kPlaneBytesShown = static_cast<size_t>(kBytesPerRow) * kScreenHeight;
 
-// Rows of the picture, first to last; none when first > last.
-struct RowRange {
-  int first = kScreenHeight, last = -1;
-  void Add(int from, int to) {
-    first = std::min(first, from);
-    last = std::max(last, to);
+// A rectangle of the picture in pixels, bounds inclusive; none when x1 > x2.
+struct Region {
+  int x1 = kScreenWidth, y1 = kScreenHeight, x2 = -1, y2 = -1;
+  bool Empty() const { return x1 > x2; }
+  void Add(const Region& other) {
+    x1 = std::min(x1, other.x1);
+    y1 = std::min(y1, other.y1);
+    x2 = std::max(x2, other.x2);
+    y2 = std::max(y2, other.y2);
   }
+  SDL_Rect Rect() const { return SDL_Rect{x1, y1, x2 - x1 + 1, y2 - y1 + 1}; }
 };
+
+Region WholePicture(int height) {
+  return Region{0, 0, kScreenWidth - 1, height - 1};
+}
 
 struct MouseState {
   int x = 0, y = 0;
@@ -60,7 +68,6 @@ struct Window {
   uint64_t start_ticks = 0;
   int64_t start_local_seconds = 0;
   double frame_interval_ms = 1000.0 / kDefaultRefreshHz;
-  double next_frame_ms = 0;
   bool fullscreen = false;
   // The pointer as a cursor of the window system, drawn at the picture's scale, so that moving
   // it changes no frame; where the window system refuses, it is drawn into the frame instead.
@@ -80,6 +87,17 @@ struct Window {
   int64_t release_held_since_ms = 0;
   PollKind last_poll = PollKind::kTimedWait;
 
+  // The window's own pixels outlive a present only with the software renderer, which draws
+  // into the window's surface: there a changed rectangle is all that needs drawing.
+  bool keeps_pixels = false;
+  // Where the picture went at the last clear; a window cleared for this place needs no clear.
+  bool cleared = false;
+  int cleared_width = 0, cleared_height = 0;
+  SDL_Rect cleared_target{};
+  bool frame_owed = false;      // the display differs from the frame shown
+  double unshown_since_ms = 0;  // since when
+  double last_frame_ms = -1e9;
+
   // Screen attributes, the picture through the palette (0x00RRGGBB), and the frame with the
   // pointer over it.
   std::vector<uint8_t> attributes = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
@@ -90,7 +108,7 @@ struct Window {
   std::array<uint32_t, 16> colours{};  // the palette of the picture
   // The planes as the picture shows them, plane after plane.
   std::vector<uint8_t> converted = std::vector<uint8_t>(4 * kPlaneBytesShown);
-  RowRange unshown_rows;  // rows of the picture that changed since the last frame
+  Region unshown;  // what changed in the picture since the last frame
   uint64_t picture_generation = 0;
   ScreenMode picture_mode = ScreenMode::kText;
   int presented_height = 0;
@@ -148,86 +166,113 @@ ShownState DisplayState() {
   return state;
 }
 
-// Converts what changed into the picture: rows of the graphics screen whose planes differ from
-// the last conversion (all of them after a palette or mode change), or the whole text screen.
-// Returns the rows that changed.
-RowRange ConvertPicture(ScreenMode mode) {
+// Converts what changed into the picture: the bytes of the graphics screen's rows whose planes
+// differ from the last conversion (all of them after a palette or mode change), or the whole text
+// screen. Returns the rectangle that changed.
+Region ConvertPicture(ScreenMode mode) {
   std::array<uint32_t, 16> colours;
   for (int attribute = 0; attribute < 16; ++attribute)
     colours[static_cast<size_t>(attribute)] = PaletteRgb(attribute);
   const bool all =
       !g_window.picture_valid || g_window.picture_mode != mode || colours != g_window.colours;
   g_window.colours = colours;
-  RowRange changed;
   if (mode == ScreenMode::kText) {
     RenderTextAttributes(g_window.attributes.data());
     const uint8_t* in = g_window.attributes.data();
     uint32_t* out = g_window.picture.data();
     for (int i = 0; i < kScreenWidth * kTextHeight; ++i) out[i] = colours[in[i] & 15];
-    changed.Add(0, kTextHeight - 1);
-    return changed;
+    return WholePicture(kTextHeight);
   }
   const VgaPlanes& planes = VideoPlanes();
+  Region changed;
   for (int y = 0; y < kScreenHeight; ++y) {
     const size_t offset = static_cast<size_t>(y * kBytesPerRow);
-    bool same = !all;
-    for (size_t p = 0; p < 4 && same; ++p)
-      same =
-          std::memcmp(planes[p].data() + offset,
-                      g_window.converted.data() + p * kPlaneBytesShown + offset, kBytesPerRow) == 0;
-    if (same) continue;
+    size_t first = 0, last = kBytesPerRow - 1;
+    if (!all) {
+      first = kBytesPerRow;
+      last = 0;
+      for (size_t p = 0; p < 4; ++p) {
+        const uint8_t* now = planes[p].data() + offset;
+        const uint8_t* was = g_window.converted.data() + p * kPlaneBytesShown + offset;
+        if (std::memcmp(now, was, kBytesPerRow) == 0) continue;
+        size_t from = 0, to = kBytesPerRow - 1;
+        while (now[from] == was[from]) ++from;
+        while (now[to] == was[to]) --to;
+        first = std::min(first, from);
+        last = std::max(last, to);
+      }
+      if (first == kBytesPerRow) continue;
+    }
     for (size_t p = 0; p < 4; ++p)
-      std::memcpy(g_window.converted.data() + p * kPlaneBytesShown + offset,
-                  planes[p].data() + offset, kBytesPerRow);
-    uint32_t* out = g_window.picture.data() + y * kScreenWidth;
-    for (size_t b = 0; b < kBytesPerRow; ++b) {
+      std::memcpy(g_window.converted.data() + p * kPlaneBytesShown + offset + first,
+                  planes[p].data() + offset + first, last - first + 1);
+    uint32_t* out = g_window.picture.data() + y * kScreenWidth + 8 * first;
+    for (size_t b = first; b <= last; ++b) {
       const uint64_t attributes = ColumnAttributes(planes, offset + b);
       for (int i = 0; i < 8; ++i) *out++ = colours[(attributes >> (8 * i)) & 15];
     }
-    changed.Add(y, y);
+    changed.Add(Region{static_cast<int>(8 * first), y, static_cast<int>(8 * last + 7), y});
   }
   return changed;
 }
 
-// Puts rows of a frame on the window: they go to the texture, which is then shown whole.
-void PutOnWindow(const uint32_t* frame, int height, RowRange rows) {
-  SDL_Rect changed{0, rows.first, kScreenWidth, rows.last - rows.first + 1};
-  SDL_UpdateTexture(g_window.texture, &changed, frame + rows.first * kScreenWidth,
+// Puts a changed rectangle of a frame on the window with one present: the rectangle goes to the
+// texture and, scaled by the renderer, to the window. The window is cleared and the whole
+// picture copied only where its pixels may be gone: a new place of the picture, a new window
+// surface, or a renderer that does not keep them.
+void PutOnWindow(const uint32_t* frame, int height, Region region) {
+  SDL_Rect changed = region.Rect();
+  SDL_UpdateTexture(g_window.texture, &changed, frame + region.y1 * kScreenWidth + region.x1,
                     kScreenWidth * static_cast<int>(sizeof(uint32_t)));
-  SDL_Rect source{0, 0, kScreenWidth, height};
   int output_width = kScreenWidth, output_height = kScreenHeight;
   SDL_GetRendererOutputSize(g_window.renderer, &output_width, &output_height);
-  SDL_Rect target = Letterbox(output_width, output_height, height);
-  SDL_SetRenderDrawColor(g_window.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(g_window.renderer);
-  SDL_RenderCopy(g_window.renderer, g_window.texture, &source, &target);
+  const SDL_Rect target = Letterbox(output_width, output_height, height);
+  const bool same_place = g_window.cleared && g_window.cleared_width == output_width &&
+                          g_window.cleared_height == output_height &&
+                          SDL_RectEquals(&target, &g_window.cleared_target);
+  if (!same_place) {
+    SDL_SetRenderDrawColor(g_window.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_window.renderer);
+    g_window.cleared = g_window.keeps_pixels;
+    g_window.cleared_width = output_width;
+    g_window.cleared_height = output_height;
+    g_window.cleared_target = target;
+  }
+  // A picture shrunk below its size is copied whole: its pixels do not map one to many.
+  const int scale = target.w / kScreenWidth;
+  if (!same_place || !g_window.shown_valid || scale < 1) region = WholePicture(height);
+  const SDL_Rect source = region.Rect();
+  SDL_Rect place = target;
+  if (scale >= 1)
+    place = SDL_Rect{target.x + source.x * scale, target.y + source.y * scale, source.w * scale,
+                     source.h * scale};
+  SDL_RenderCopy(g_window.renderer, g_window.texture, &source, &place);
   SDL_RenderPresent(g_window.renderer);
   g_window.presented_height = height;
   g_window.shown_valid = true;
 }
 
 // Puts the picture on the window, unless it is the picture already shown: with the pointer a
-// cursor of its own, the rows that changed; else the frame with the pointer drawn in, compared
-// with the last one.
+// cursor of its own, the rectangle that changed; else the frame with the pointer drawn in,
+// compared with the last one.
 void Present() {
   ShownState state = DisplayState();
   int height = PictureHeight(state.mode);
   if (!g_window.picture_valid || g_window.picture_generation != state.generation ||
       g_window.picture_mode != state.mode) {
-    RowRange converted = ConvertPicture(state.mode);
-    g_window.unshown_rows.Add(converted.first, converted.last);
+    g_window.unshown.Add(ConvertPicture(state.mode));
     g_window.picture_valid = true;
     g_window.picture_generation = state.generation;
     g_window.picture_mode = state.mode;
   }
   g_window.shown = state;
   if (!g_window.pointer_in_frame) {
-    RowRange rows = g_window.unshown_rows;
+    Region region = g_window.unshown;
     if (!g_window.shown_valid || g_window.presented_height != height)
-      rows = RowRange{0, height - 1};
-    if (rows.first > rows.last) return;
-    PutOnWindow(g_window.picture.data(), height, rows);
-    g_window.unshown_rows = RowRange{};
+      region.Add(WholePicture(height));
+    if (region.Empty()) return;
+    PutOnWindow(g_window.picture.data(), height, region);
+    g_window.unshown = Region{};
     return;
   }
   size_t pixels = static_cast<size_t>(kScreenWidth) * static_cast<size_t>(height);
@@ -238,7 +283,7 @@ void Present() {
       g_window.shown_valid && g_window.presented_height == height &&
       std::memcmp(g_window.frame.data(), g_window.presented.data(), pixels * sizeof(uint32_t)) == 0;
   if (unchanged) return;
-  PutOnWindow(g_window.frame.data(), height, RowRange{0, height - 1});
+  PutOnWindow(g_window.frame.data(), height, WholePicture(height));
   g_window.frame.swap(g_window.presented);
 }
 
@@ -272,21 +317,33 @@ void UpdateCursor() {
   }
 }
 
-// Presents when the display changed and a display refresh has passed since the last frame.
-void PresentIfDue() {
+// Presents a changed display at most once a display refresh: as soon as the program has finished
+// drawing (it polls twice without drawing in between), so that a key's echo or the next question
+// goes out at once in one frame, and after a refresh at the latest while it keeps drawing.
+void PresentIfDue(bool program_finished_drawing) {
   UpdateCursor();
-  if (!FrameWanted()) return;
+  if (!FrameWanted()) {
+    g_window.frame_owed = false;
+    return;
+  }
   double now_ms = static_cast<double>(NowMs());
-  if (now_ms < g_window.next_frame_ms) return;
+  if (!g_window.frame_owed) {
+    g_window.frame_owed = true;
+    g_window.unshown_since_ms = now_ms;
+  }
+  if (now_ms - g_window.last_frame_ms < g_window.frame_interval_ms) return;
+  if (!program_finished_drawing && now_ms - g_window.unshown_since_ms < g_window.frame_interval_ms)
+    return;
   Present();
-  g_window.next_frame_ms = std::max(g_window.next_frame_ms + g_window.frame_interval_ms,
-                                    now_ms - g_window.frame_interval_ms / 2);
+  g_window.frame_owed = false;
+  g_window.last_frame_ms = now_ms;
 }
 
 void ToggleFullscreen() {
   g_window.fullscreen = !g_window.fullscreen;
   SDL_SetWindowFullscreen(g_window.window, g_window.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   g_window.shown_valid = false;
+  g_window.cleared = false;
 }
 
 // Window events and Alt+Enter; true when the event was for the window alone.
@@ -306,10 +363,13 @@ bool HandleWindowEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_CLOSE:
           PlatformRequestEnd();
           break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          g_window.cleared = false;  // the renderer draws into a new window surface
+          g_window.shown_valid = false;
+          break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
           g_window.shown_valid = false;
           break;
         default:
@@ -398,23 +458,25 @@ void SdlPoll(PollKind kind, int64_t deadline_ms) {
   if (g_window.last_poll == PollKind::kMouse) g_window.press_unread = false;
   g_window.last_poll = kind;
   bool input = PumpEvents(true);
-  PresentIfDue();
-  bool pending = InputPending(kind) || g_window.release_held;
   uint64_t generation = DisplayGeneration();
   bool program_drew = generation != g_window.generation_at_last_poll;
   g_window.generation_at_last_poll = generation;
+  PresentIfDue(!program_drew);
+  bool pending = InputPending(kind) || g_window.release_held;
   if (input || pending || program_drew) return;
 
   // Idle: sleep until an event arrives, a held-back frame is due, the sound device needs a look
   // or the deadline comes (the wake-up rule of the back-end interface).
   int64_t now_ms = NowMs();
   int64_t wake_ms = deadline_ms;
-  if (FrameWanted()) wake_ms = std::min(wake_ms, static_cast<int64_t>(g_window.next_frame_ms + 1));
+  if (FrameWanted())
+    wake_ms = std::min(
+        wake_ms, static_cast<int64_t>(g_window.last_frame_ms + g_window.frame_interval_ms + 1));
   if (SdlAudioIdle()) wake_ms = std::min(wake_ms, now_ms + kSoundCheckMs);
   if (wake_ms <= now_ms) return;
   int timeout_ms = wake_ms - now_ms > INT32_MAX ? -1 : static_cast<int>(wake_ms - now_ms);
   if (SdlWaitForEvent(g_window.window, timeout_ms)) PumpEvents(true);
-  PresentIfDue();
+  PresentIfDue(true);
 }
 
 void SdlSound(int64_t start_ms, double freq_hz, double duration_ms) {
@@ -425,7 +487,7 @@ void SdlSound(int64_t start_ms, double freq_hz, double duration_ms) {
 // types into it meanwhile is not the program's.
 void SdlKeepAlive() {
   PumpEvents(false);
-  PresentIfDue();
+  PresentIfDue(true);
 }
 
 void SdlShutdown() {
@@ -514,6 +576,10 @@ bool OpenSdlBackend() {
     g_window.texture = SDL_CreateTexture(g_window.renderer, SDL_PIXELFORMAT_RGB888,
                                          SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
   if (g_window.texture != nullptr) SDL_SetTextureBlendMode(g_window.texture, SDL_BLENDMODE_NONE);
+  SDL_RendererInfo renderer_info{};
+  g_window.keeps_pixels = g_window.renderer != nullptr &&
+                          SDL_GetRendererInfo(g_window.renderer, &renderer_info) == 0 &&
+                          std::strcmp(renderer_info.name, "software") == 0;
   if (g_window.texture == nullptr) {
     SdlShutdown();
     return false;
