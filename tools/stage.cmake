@@ -1,5 +1,6 @@
 # Stages the installation directory: the program as LERNOX.EXE, the font, the settings and switch
-# files, the manual and the sample libraries. Run after every build of the program.
+# files and the sample libraries. Run after every build of the program; the manual is staged
+# where it is built.
 file(MAKE_DIRECTORY ${STAGE_DIR})
 file(COPY_FILE ${EXE} ${STAGE_DIR}/LERNOX.EXE ONLY_IF_DIFFERENT)
 foreach(asset lernox.fnt LERNOX.MEN)
@@ -7,9 +8,6 @@ foreach(asset lernox.fnt LERNOX.MEN)
     file(COPY_FILE ${SOURCE_DIR}/assets/${asset} ${STAGE_DIR}/${asset} ONLY_IF_DIFFERENT)
   endif()
 endforeach()
-# The manual that HILFE shows, and the same text under the name the start-up advice gives.
-file(COPY_FILE ${MANUAL} ${STAGE_DIR}/lernox.hil ONLY_IF_DIFFERENT)
-file(COPY_FILE ${MANUAL} ${STAGE_DIR}/HANDBUCH.TXT ONLY_IF_DIFFERENT)
 # The settings file carries the defaults; entry 10 names the first editor found on this machine.
 if(NOT EXISTS ${STAGE_DIR}/LERNOX.SET)
   set(editor "")

@@ -1,5 +1,6 @@
-// The manual as it is installed: code page 437 with CR LF under both its names, every message of
-// the program and every DOS error text explained in it, and small enough for the viewer to show.
+// The manual as it is installed: code page 437 with CR LF for the viewer, UTF-8 for editors, every
+// message of the program and every DOS error text explained in it, and small enough for the viewer
+// to show.
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -15,10 +16,19 @@ namespace {
 
 const std::string kManualPath = std::string(LX_STAGE_DIR) + "/lernox.hil";
 
-TEST(Manual, IsCodePage437WithCrLfUnderBothNames) {
+// The viewer's lernox.hil in code page 437 with CR LF; HANDBUCH.TXT, which the user opens in an
+// editor of the machine, the same text in UTF-8 with LF.
+TEST(Manual, IsCodePage437WithCrLfForTheViewerAndUtf8ForEditors) {
   const std::string manual = ReadFile(kManualPath);
   ASSERT_GT(manual.size(), 10'000u);
-  EXPECT_EQ(ReadFile(std::string(LX_STAGE_DIR) + "/HANDBUCH.TXT"), manual);
+  const std::string utf8 = ReadFile(std::string(LX_STAGE_DIR) + "/HANDBUCH.TXT");
+  EXPECT_EQ(utf8, ReadFile(std::string(LX_SOURCE_DIR) + "/manual/handbuch.txt"));
+  EXPECT_NE(utf8.find("Blättern"), std::string::npos);
+  EXPECT_EQ(utf8.find('\r'), std::string::npos);
+  std::string converted;
+  for (char byte : Utf8ToCp437(utf8))
+    converted += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+  EXPECT_EQ(converted, manual);
   std::size_t lone_ends = 0;
   for (std::size_t pos = 0; pos < manual.size(); ++pos) {
     const bool cr = manual[pos] == '\r', lf = manual[pos] == '\n';
