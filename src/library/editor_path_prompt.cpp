@@ -25,12 +25,13 @@ void EditorPathPrompt(int x, int y, int w, int h, std::string& path) {
   int button_x = x + 422;
   DrawButton("OK", button_x, y + 85, 10, 15, 4, 1, 1);
   DrawFrame(x + 14, y + 70, 351, 15, 7, 1, 0);
-  int text_x = x + 15, text_y = y + 71;
-  DrawFontText(path, text_x, text_y, 9, 0, 14);
+  EditLine field = NewEditLine(EditLineKind::kEditorProgramPath, x, y, path);
+  // Cut to the field, so that a longer path leaves no pixels beside the window.
+  int text_x = field.x, text_y = field.y;
+  DrawFontText(EditLineShownText(field), text_x, text_y, 9, 0, 14);
   MouseShow();
 
   const HitArea ok_area{x + 422, x + 445, y + 84, y + 94};
-  EditLine field = NewEditLine(EditLineKind::kEditorProgramPath, x, y, path);
   int mouse_x = 0, mouse_y = 0, click = 0;
   for (;;) {
     const std::string key = PollKey();

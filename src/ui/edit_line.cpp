@@ -1,5 +1,6 @@
 // EditLine: the one-line entry field. Characters are appended at the end, Backspace takes the
-// last one off, a block cursor follows the text and a character past the maximum is refused.
+// last one off, a block cursor follows the text and a character past the maximum is refused; a
+// longer text given to it shows as much of it as the field holds.
 #include "ui/ui.h"
 
 namespace {
@@ -61,20 +62,29 @@ EditLine NewEditLine(EditLineKind kind, int origin_x, int origin_y, std::string_
   return field;
 }
 
+std::string_view EditLineShownText(const EditLine& field) {
+  return std::string_view(field.text).substr(0, static_cast<std::size_t>(field.maxLen));
+}
+
 void EditLineStart(const EditLine& field) {
   if (field.text.empty()) return;
   MouseHide();
   ClearCells(field, field.x, CellX(field, field.maxLen + 1));
-  DrawFieldText(field, field.text + std::string(kCursor), field.x);
+  DrawFieldText(field, std::string(EditLineShownText(field)) + std::string(kCursor), field.x);
   MouseShow();
 }
 
 void EditLineStep(EditLine& field, std::string_view key) {
-  if (IsAllowed(field, key)) {
+  const bool appended = IsAllowed(field, key);
+  if (appended) {
     field.text += key;
   } else if (key == "\b") {
     int n = static_cast<int>(field.text.size());
-    if (n > 0) {
+    if (n > field.maxLen) {
+      // Only a text longer than the field (from a file edited by hand) gets here: its last
+      // character lies beyond the field and was never drawn.
+      field.text.pop_back();
+    } else if (n > 0) {
       MouseHide();
       ClearCells(field, CellX(field, n - 1),
                  CursorHidden(field, n) ? CellX(field, n) : CellX(field, n + 1));
@@ -85,8 +95,10 @@ void EditLineStep(EditLine& field, std::string_view key) {
     field.justErased = true;
     key = {};
   }
-  if (static_cast<int>(field.text.size()) == field.maxLen + 1) {
-    field.text.resize(static_cast<std::size_t>(field.maxLen));
+  // The character that made the text too long is taken off again; a text that was longer
+  // already stays whole.
+  if (appended && static_cast<int>(field.text.size()) > field.maxLen) {
+    field.text.pop_back();
     SpeakerTone(kRefusedToneHz, kRefusedToneTicks);
   }
   if (field.text.empty()) DrawFieldText(field, kCursor, field.x);
@@ -108,7 +120,7 @@ void EditLineStep(EditLine& field, std::string_view key) {
 }
 
 void EditLineRemoveCursor(const EditLine& field) {
-  int n = static_cast<int>(field.text.size());
+  int n = static_cast<int>(EditLineShownText(field).size());
   MouseHide();
   ClearCells(field, CellX(field, n), CellX(field, n + 1));
   MouseShow();

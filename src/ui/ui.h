@@ -153,6 +153,9 @@ extern const std::array<EditLineLayout, 4> kEditLineLayouts;
 
 // A field of that kind for a dialog at (origin_x, origin_y) (0, 0 for the fixed fields).
 EditLine NewEditLine(EditLineKind kind, int origin_x, int origin_y, std::string_view initial_text);
+// The part of the text that the field has cells for: a longer initial text (a path from a
+// settings file edited by hand) shows its first maxLen characters and is kept whole.
+std::string_view EditLineShownText(const EditLine& field);
 // The start of a field that shows its initial text itself (the search term): when the text is
 // not empty, clears the whole width and draws the text followed by the cursor.
 void EditLineStart(const EditLine& field);

@@ -81,6 +81,32 @@ TEST(EditorPathPrompt, ShowsThePathAndRefusesA39thCharacterWithTheShortTone) {
   KeepPng(run.shots.File("prompt.png"), "editor_path_prompt.png");
 }
 
+TEST(EditorPathPrompt, ALongerPathFromTheFileIsShownCutToTheFieldAndKeptWhole) {
+  DialogRun run;
+  const std::string path60 = "C:\\PROGRAMME\\TEXTVERARBEITUNG\\BEARBEITER\\VERSION7\\EDITOR.EXE";
+  ASSERT_EQ(path60.size(), 60u);
+  SetEditorPath(run, path60);
+  std::string script = run.Shot("menu.pgm") + kSettingsButton + run.Shot("prompt.png") +
+                       run.Shot("prompt.pgm") + "type x\nkey Backspace\n" + run.Shot("edited.pgm") +
+                       "key Enter\n" + run.ShotDuringMessage("message.pgm") + "key Space\n" +
+                       run.Shot("after.pgm");
+  ASSERT_EQ(StartWithSoundLog(run, script).exit_status, 3);
+
+  Pgm prompt = run.Screen("prompt.pgm");
+  EXPECT_EQ(ReadFontText(prompt, 105, 271, 9, 38, 14), path60.substr(0, 38));
+  int text_beyond_the_field = 0;
+  for (int y = 271; y <= 286; ++y)
+    for (int x = 456; x <= 639; ++x) text_beyond_the_field += prompt.At(x, y) == 14;
+  EXPECT_EQ(text_beyond_the_field, 0);
+  EXPECT_EQ(run.Screen("edited.pgm").pixels, prompt.pixels)
+      << "a character past the field is refused; Backspace takes off one that was never shown";
+  EXPECT_EQ(Tones(run), (std::vector<std::string>{"400 55", "450 110"}));
+  EXPECT_EQ(StoredEditorPath(run), path60.substr(0, 59));
+  EXPECT_EQ(run.Screen("after.pgm").pixels, run.Screen("menu.pgm").pixels)
+      << "nothing of the path is left on the menu";
+  KeepPng(run.shots.File("prompt.png"), "editor_path_prompt_long.png");
+}
+
 TEST(EditorPathPrompt, BackspaceOnAnEmptyFieldChangesNothingAndEnterStoresTheEmptyPath) {
   DialogRun run;
   SetEditorPath(run, "");
