@@ -2,8 +2,6 @@
 #include "files/files.h"
 #include "ui/ui.h"
 
-std::string FileFilter = "*.*";
-
 namespace {
 
 constexpr std::string_view kAllFiles = "*.*";

@@ -67,7 +67,9 @@ bool IsDirectoryEntry(std::string_view entry);
 // ---- List filter ----
 
 // "*.*" lists everything, "*.bib" the libraries only. Reset to "*.*" each time the dialog opens.
-extern std::string FileFilter;
+extern std::string& FileFilter;
+// Puts FileFilter back as at program start.
+void ResetFilesValues();
 // The two filter buttons, the one of filter pressed; fill 1 paints the faces.
 void DrawFilterButtons(std::string_view filter, int fill);
 // Handles a left click at (x, y) on a filter button: sets FileFilter, redraws both buttons and

@@ -27,35 +27,35 @@ struct RoundCounts {
   int16_t done = 0;
   int16_t elapsed_seconds = 0;
 };
-extern RoundCounts RoundStats;
+extern RoundCounts& RoundStats;
 // 0 running, 1 just ended, 2 ended with its dialog done.
-extern int16_t RoundState;
+extern int16_t& RoundState;
 // The last judged record: slots 2 to K - 1 its question lines, K its "#", K + 1 and 18 its first
 // answer line, 19 K with one leading blank, 20 the answer as typed (K is at most 16 in a valid
 // record). Every slot is empty before the first answer of a round.
 inline constexpr int kLastQuestionSlots = 21;
-extern std::array<std::string, kLastQuestionSlots> LastQuestion;
+extern std::array<std::string, kLastQuestionSlots>& LastQuestion;
 inline constexpr int kLastFirstAnswerSlot = 18;
 inline constexpr int kLastSeparatorSlot = 19;
 inline constexpr int kLastTypedAnswerSlot = 20;
 
 // The round values: the record being asked (1 to N) and whether it is on the screen yet.
-extern int16_t QuestionPosition;
-extern int16_t QuestionShown;
+extern int16_t& QuestionPosition;
+extern int16_t& QuestionShown;
 // K and C of the record in RecordBuffer (FindRecordMarkers).
-extern int QuestionSeparatorSlot;
-extern int QuestionEndSlot;
+extern int& QuestionSeparatorSlot;
+extern int& QuestionEndSlot;
 // The last position mode "3" drew after an answer; 0 at program start and never reset.
-extern int16_t PreviousRandomPick;
+extern int16_t& PreviousRandomPick;
 // The end-of-round choice (1 to 4, plus 10 with saving), kept until it has been acted on.
-extern int16_t RoundEndChoice;
+extern int16_t& RoundEndChoice;
 // 1 when the end-of-round choice asked for another question mode: the setup screen opens by itself.
-extern int16_t AutomaticSetup;
+extern int16_t& AutomaticSetup;
 // 1 when the learning loop is to return to the main menu.
-extern int16_t LeaveLearning;
+extern int16_t& LeaveLearning;
 // Record n answered wrong at least once in this round (entry 0 unused); the error library after
 // the random orders that end only on marks is made of these.
-extern std::vector<uint8_t> AnsweredWrongInRound;
+extern std::vector<uint8_t>& AnsweredWrongInRound;
 
 // The question mode as the round follows it: 1 to 5; any other setting counts as "1".
 int QuestionModeNumber(std::string_view mode);
@@ -83,12 +83,14 @@ void WriteErrorLibrary(std::string_view path);
 // ---- The learning screen ----
 
 // The typed answer: 69 characters at (8, 405).
-extern EditLine AnswerField;
+extern EditLine& AnswerField;
 // 0 once a question has been drawn, 1 once its countdown has run.
-extern int16_t CountdownDone;
+extern int16_t& CountdownDone;
 // 1 while the title bar's click has switched on AlternatePalette.
-extern int16_t AlternatePaletteOn;
+extern int16_t& AlternatePaletteOn;
 extern const std::array<int32_t, 16> AlternatePalette;
+// Puts every value of the round and of the learning screen back as at program start.
+void ResetLearningValues();
 
 void DrawCommandBar();
 void DrawQuestionArea(std::string_view typed_answer, std::string_view global_question);

@@ -12,9 +12,6 @@
 #include "settings/settings.h"
 #include "ui/ui.h"
 
-EditLine AnswerField;
-int16_t CountdownDone = 0;
-int16_t AlternatePaletteOn = 0;
 // Red only: the screen in shades of red.
 const std::array<int32_t, 16> AlternatePalette = {0,  10, 20, 20, 20, 1,  19, 1,
                                                   20, 20, 20, 20, 20, 20, 25, 25};

@@ -7,19 +7,6 @@
 #include "settings/settings.h"
 #include "ui/ui.h"
 
-RoundCounts RoundStats;
-int16_t RoundState = 0;
-std::array<std::string, kLastQuestionSlots> LastQuestion;
-int16_t QuestionPosition = 0;
-int16_t QuestionShown = 0;
-int QuestionSeparatorSlot = 0;
-int QuestionEndSlot = 0;
-int16_t PreviousRandomPick = 0;
-int16_t RoundEndChoice = 0;
-int16_t AutomaticSetup = 0;
-int16_t LeaveLearning = 0;
-std::vector<uint8_t> AnsweredWrongInRound;
-
 namespace {
 
 constexpr int16_t kElapsedSecondsWrap = 32000;

@@ -31,33 +31,35 @@ using RecordSlots = std::array<std::string, kRecordBufferSlots + 1>;
 // The record index a start-up creates: entries 0 to 50, all empty.
 inline constexpr int kStartRecordIndexLast = 50;
 
-extern FileLocation LibraryLocation;
+extern FileLocation& LibraryLocation;
 // kNoLibrary until the first validation, then kLibraryValid or kLibraryFaulty.
-extern int16_t LibraryStatus;
+extern int16_t& LibraryStatus;
 // The number of records of the loaded library.
-extern int16_t RecordCount;
+extern int16_t& RecordCount;
 // Line 1 of the library exactly as read, and as its bytes stand in the file (a UTF-8 library's own
 // UTF-8), which the copies of the library are written with.
-extern std::string GlobalQuestion;
-extern std::string GlobalQuestionSource;
+extern std::string& GlobalQuestion;
+extern std::string& GlobalQuestionSource;
 // The library's file is UTF-8 (its source lines are UTF-8, not code page 437).
-extern bool LibraryIsUtf8;
+extern bool& LibraryIsUtf8;
 // 1 when some record has two or more question lines or two or more answer lines.
-extern int16_t MultiLineFlag;
+extern int16_t& MultiLineFlag;
 // Entry n describes record n as "start end mark" ("2 7 0"); entry 0 is not used.
-extern std::vector<std::string> RecordIndex;
+extern std::vector<std::string>& RecordIndex;
 // The lines of the record being asked, blanks removed at both ends; slot 1 holds its "(". The
 // source buffer holds the same lines as their bytes stand in the file.
-extern RecordSlots RecordBuffer;
-extern RecordSlots RecordSourceBuffer;
+extern RecordSlots& RecordBuffer;
+extern RecordSlots& RecordSourceBuffer;
 
 // Bytes of text storage the record index may occupy. Indexing stops with the memory shortage
 // message when less than 500 of them would remain free; an allocation failure of the host ends
 // the same way. Without a limit of its own the host's memory is the only bound.
-extern int64_t RecordIndexStorageLimit_bytes;
+extern int64_t& RecordIndexStorageLimit_bytes;
 
 // Replaces the record index with the entries 0 to 50, all empty (the state at program start).
 void CreateEmptyRecordIndex();
+// Puts every value above back as at program start.
+void ResetLibraryValues();
 
 // ---- Validation and indexing ----
 

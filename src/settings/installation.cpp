@@ -4,8 +4,6 @@
 #include "platform/platform.h"
 #include "settings/settings.h"
 
-std::string InstallDir;
-
 void AppendLogLine(std::string_view line) {
   int handle = DosOpen(InstallDir + "LERNOX.LOG", DosOpenMode::kAppend);
   DosWriteLine(handle, line);

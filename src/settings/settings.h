@@ -9,7 +9,7 @@
 #include "platform/draw.h"
 
 // The installation directory with its trailing backslash; every file of the program lies in it.
-extern std::string InstallDir;
+extern std::string& InstallDir;
 
 // Appends one line (and CR LF) to InstallDir + "LERNOX.LOG", creating the file when it is missing.
 void AppendLogLine(std::string_view line);
@@ -18,10 +18,12 @@ inline constexpr std::string_view kLogRule = "==================================
 
 // Entries 1 to 20 of LERNOX.SET; entry 0 holds nothing.
 inline constexpr int kSettingsCount = 20;
-extern std::array<std::string, kSettingsCount + 1> Settings;
+extern std::array<std::string, kSettingsCount + 1>& Settings;
 // Entries 1 to 14 of LERNOX.MEN; a command works while its entry holds its code ("A1".."M6").
 inline constexpr int kMenuSwitchCount = 14;
-extern std::array<std::string, kMenuSwitchCount + 1> MenuSwitches;
+extern std::array<std::string, kMenuSwitchCount + 1>& MenuSwitches;
+// Puts InstallDir and both tables back as at program start (every entry empty).
+void ResetSettingsValues();
 
 // Entry numbers of Settings.
 inline constexpr int kQuestionMode = 1;

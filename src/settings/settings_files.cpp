@@ -4,9 +4,6 @@
 #include "settings/settings.h"
 #include "ui/basics.h"
 
-std::array<std::string, kSettingsCount + 1> Settings;
-std::array<std::string, kMenuSwitchCount + 1> MenuSwitches;
-
 namespace {
 
 template <std::size_t N>

@@ -2,8 +2,6 @@
 // Its bytes are the glyph table that FontPointer names.
 #include "ui/ui.h"
 
-std::array<uint16_t, kFontBufferWords> FontBuffer{};
-
 const uint8_t* FontBufferBytes() {
   return reinterpret_cast<const uint8_t*>(FontBuffer.data());
 }

@@ -2,10 +2,6 @@
 // that makes a press count once.
 #include "ui/ui.h"
 
-InterruptRegs RegsIn;
-InterruptRegs RegsOut;
-int ClickLatch = 0;
-
 namespace {
 
 constexpr uint8_t kMouseInterrupt = 0x33;

@@ -2,8 +2,6 @@
 // the sequencer and graphics controller, and FontPointer, the glyph table of the loaded font.
 #include "ui/ui.h"
 
-const uint8_t* FontPointer = nullptr;
-
 namespace {
 
 constexpr uint16_t kSequencerPort = 0x3C4;

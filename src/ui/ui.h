@@ -16,9 +16,9 @@
 // The loaded 8x16 font: the data of "lernox.fnt" from byte 0 on (glyph of code c at 16c..16c+15).
 inline constexpr int kFontBufferWords = 6401;
 inline constexpr int kFontBufferBytes = 2 * kFontBufferWords;
-extern std::array<uint16_t, kFontBufferWords> FontBuffer;
+extern std::array<uint16_t, kFontBufferWords>& FontBuffer;
 // The glyph table DrawFontText and DrawFontTextSlanted read; start-up points it at FontBuffer.
-extern const uint8_t* FontPointer;
+extern const uint8_t*& FontPointer;
 const uint8_t* FontBufferBytes();
 
 // Asks the video BIOS for the ROM 8x14 font and the current INT 43h font and returns both
@@ -72,10 +72,12 @@ void DrawTitleBar();
 // ---- Mouse, keyboard and waiting ----
 
 // The register records every software-interrupt call of the program goes through.
-extern InterruptRegs RegsIn;
-extern InterruptRegs RegsOut;
+extern InterruptRegs& RegsIn;
+extern InterruptRegs& RegsOut;
 // 1 from the poll that reported a press until the poll that sees all buttons released.
-extern int ClickLatch;
+extern int& ClickLatch;
+// Puts FontBuffer, FontPointer, RegsIn, RegsOut and ClickLatch back as at program start.
+void ResetUiValues();
 
 // Driver reset; returns the driver's answer (0FFFFh when present).
 int MouseReset();

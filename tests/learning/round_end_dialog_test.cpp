@@ -46,10 +46,10 @@ class RoundEnd : public ::testing::Test {
       for (int x = 0; x < 640; ++x) DrawPoint(x, y, (x + 3 * y) % 16);
     setenv("LX_DRIVES", ("C=" + drive_c.path).c_str(), 1);
     DosReset();
-    MenuSwitches.fill("");
+    ResetSettingsValues();
+    ResetLearningValues();
     MenuSwitches[9] = "M1";
     MenuSwitches[10] = "M2";
-    RoundStats = RoundCounts{};
   }
   void TearDown() override {
     unsetenv("LX_DRIVES");

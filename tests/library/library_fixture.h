@@ -70,16 +70,9 @@ class LibraryTest : public ::testing::Test {
     message_watch::shown.clear();
     message_watch::Watch(backend, message_watch::shown);
     SetScreenMode(ScreenMode::kGraphics);
-    LibraryLocation = FileLocation{};
-    LibraryStatus = kNoLibrary;
-    RecordCount = 0;
-    GlobalQuestion.clear();
-    MultiLineFlag = 0;
-    CreateEmptyRecordIndex();
-    for (std::string& slot : RecordBuffer) slot.clear();
-    RecordIndexStorageLimit_bytes = INT64_MAX;
+    ResetLibraryValues();
   }
-  void TearDown() override { RecordIndexStorageLimit_bytes = INT64_MAX; }
+  void TearDown() override { ResetLibraryValues(); }
 
   // The DOS path of a file in the test's directory (drive C: is the host's root).
   std::string DosPath(const std::string& name) const { return "C:" + dir.File(name); }

@@ -52,11 +52,11 @@ class SettingsWindow : public ::testing::Test {
   void SetUp() override {
     setenv("LX_DRIVES", ("S=" + dir.path).c_str(), 1);
     DosReset();
+    ResetSettingsValues();
     InstallDir = "S:\\";
     SetScreenMode(ScreenMode::kGraphics);
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) DrawPoint(x, y, (x / 3 + y) % 16);
-    for (std::string& entry : Settings) entry.clear();
     // A window that never closes fails the test instead of hanging it; every test's input lies
     // well within two minutes of the fake clock.
     backend.on_poll = [this] {
