@@ -115,6 +115,16 @@ TEST(DosFiles, LineEndsAndBytes) {
     EXPECT_EQ(ReadAfterSkip(tree, c.content), c.lines[1]);
   }
 
+  // A stop at every place of an eight-byte word, among bytes one bit off the stops.
+  for (std::size_t length = 0; length <= 17; ++length) {
+    std::string line;
+    for (std::size_t i = 0; i < length; ++i) line.push_back("\x0B\x0C\x0E\x1B\x8D\x8A\x9A"[i % 7]);
+    EXPECT_EQ(ReadAll(tree, line + "\n" + line + "\r\n" + line + "\r" + line + ".\x1A" + line,
+                      DosReadLine),
+              (Lines{line, line, line, line + "."}))
+        << length;
+  }
+
   std::string long_line;
   for (int i = 0; i < (1 << 20); ++i) long_line.push_back(static_cast<char>('a' + i % 26));
   // A line keeps its first 32,767 bytes; the rest of it is skipped as part of the same line.

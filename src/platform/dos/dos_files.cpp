@@ -4,10 +4,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -46,6 +51,8 @@ struct OpenFile {
 };
 
 std::vector<std::unique_ptr<OpenFile>> g_files;  // handle n is entry n - 1
+// A UTF-8 line's bytes on their way to code page 437, in one buffer that keeps its capacity.
+std::string g_utf8_line;
 
 bool IsReadMode(DosOpenMode mode) {
   return mode == DosOpenMode::kInput || mode == DosOpenMode::kBinary;
@@ -145,35 +152,80 @@ void SkipLineEnd(OpenFile& file) {
   if (c == '\r' && Peek(file) == '\n') ++file.input_pos;
 }
 
-// The bytes that end a piece of text, as a table for each kind of file: one lookup a byte, since
-// this scan is the whole cost of reading a long file. In a text file Ctrl-Z ends it too.
+// The bytes that end a piece of text, for each kind of file: each stop byte repeated over a word,
+// so that a scan tests eight bytes at once for all of them, as a block search does, and as a table
+// for the bytes behind the last whole word. In a text file Ctrl-Z ends it too.
 struct StopBytes {
-  std::array<bool, 256> in_text{}, in_binary{};
+  struct Kind {
+    std::array<bool, 256> is_stop{};
+    std::array<uint64_t, 4> repeated{};
+    std::size_t count = 0;
+  };
+  Kind in_text, in_binary;
 };
 
 constexpr StopBytes StopsAt(std::string_view stops) {
   StopBytes table;
-  for (char c : stops)
-    table.in_text[static_cast<unsigned char>(c)] = table.in_binary[static_cast<unsigned char>(c)] =
-        true;
-  table.in_text[static_cast<unsigned char>(kCtrlZ)] = true;
+  auto add = [](StopBytes::Kind& kind, char c) {
+    kind.is_stop[static_cast<unsigned char>(c)] = true;
+    kind.repeated[kind.count++] = 0x0101010101010101u * static_cast<unsigned char>(c);
+  };
+  for (char c : stops) {
+    add(table.in_text, c);
+    add(table.in_binary, c);
+  }
+  add(table.in_text, kCtrlZ);
   return table;
 }
 
 constexpr StopBytes kLineEnd = StopsAt("\r\n"), kQuote = StopsAt("\""),
                     kFieldEnd = StopsAt(",\r\n");
 
+static_assert(std::endian::native == std::endian::little, "the word scan counts from the low byte");
+
+// The first stop byte in [begin, end), or end: sixteen bytes at a time compared with each stop
+// byte at once where the processor has SSE2, else eight at a time, where a word's zero bytes
+// after XOR with a repeated stop byte are its stops (the lowest byte the test marks is always a
+// true one).
+const char* FindStop(const char* begin, const char* end, const StopBytes::Kind& stops) {
+  const char* at = begin;
+#if defined(__SSE2__)
+  __m128i repeated[4];
+  for (std::size_t i = 0; i < stops.count; ++i)
+    repeated[i] = _mm_set1_epi8(static_cast<char>(stops.repeated[i] & 0xFF));
+  for (; end - at >= 16; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i found = _mm_cmpeq_epi8(block, repeated[0]);
+    for (std::size_t i = 1; i < stops.count; ++i)
+      found = _mm_or_si128(found, _mm_cmpeq_epi8(block, repeated[i]));
+    if (const int mask = _mm_movemask_epi8(found); mask != 0)
+      return at + std::countr_zero(static_cast<unsigned>(mask));
+  }
+#endif
+  constexpr uint64_t kLow = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+  for (; end - at >= 8; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    uint64_t found = 0;
+    for (std::size_t i = 0; i < stops.count; ++i) {
+      const uint64_t x = word ^ stops.repeated[i];
+      found |= (x - kLow) & ~x & kHigh;
+    }
+    if (found != 0) return at + std::countr_zero(found) / 8;
+  }
+  while (at < end && !stops.is_stop[static_cast<unsigned char>(*at)]) ++at;
+  return at;
+}
+
 // Takes bytes up to (not including) the first stop, or up to the end, appending the first
 // kDosMaxLineBytes of them to `out` (when given) and skipping the rest; returns the byte that
 // stopped it, -1 at the end.
 int TakeUntil(OpenFile& file, const StopBytes& stops, std::string* out) {
-  const std::array<bool, 256>& is_stop =
-      file.mode == DosOpenMode::kInput ? stops.in_text : stops.in_binary;
+  const StopBytes::Kind& kind = file.mode == DosOpenMode::kInput ? stops.in_text : stops.in_binary;
   while (Fill(file)) {
     const char* begin = file.input.get() + file.input_pos;
     const char* end = file.input.get() + file.input_end;
-    const char* stop = begin;
-    while (stop < end && !is_stop[static_cast<unsigned char>(*stop)]) ++stop;
+    const char* stop = FindStop(begin, end, kind);
     if (out != nullptr)
       out->append(begin, std::min(static_cast<std::size_t>(stop - begin),
                                   kDosMaxLineBytes - std::min(out->size(), kDosMaxLineBytes)));
@@ -376,9 +428,11 @@ OpenFile* ReadLineBytes(int handle, std::string& bytes) {
 }  // namespace
 
 std::string DosReadLine(int handle) {
+  OpenFile* file = FileOf(handle);
   std::string line;
-  const OpenFile* file = ReadLineBytes(handle, line);
-  if (file != nullptr && file->utf8) return DosUtf8ToCp437(line);
+  std::string& bytes = file != nullptr && file->utf8 ? g_utf8_line : line;
+  bytes.clear();
+  if (ReadLineBytes(handle, bytes) != nullptr && file->utf8) return DosUtf8ToCp437(bytes);
   return line;
 }
 
