@@ -1,8 +1,11 @@
 // Text files in UTF-8 beside code page 437: which files read as UTF-8 (a byte order mark, or valid
 // UTF-8 with a multi-byte sequence), their lines in code page 437 with a transliteration or "?"
 // for what the page lacks, and copies written in the text form of the file they come from.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,62 @@ TEST(DosEncoding, FilesReadAsUtf8OnlyByTheRule) {
     EXPECT_EQ(ReadLines("D:\\TEXT.BIB", utf8), c.lines) << c.name;
     EXPECT_EQ(utf8, c.utf8) << c.name;
   }
+}
+
+// Every character below U+10000 of a UTF-8 file comes as UnicodeToCp437 gives it, else as its
+// transliteration, else as "?".
+TEST(DosEncoding, EveryCharacterOfThePlaneAsThePageHasIt) {
+  auto utf8_of = [](char32_t c) {
+    std::string out;
+    if (c < 0x800) {
+      out = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      out = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+             static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    return out;
+  };
+  std::string bytes = "\xEF\xBB\xBF";
+  std::vector<std::string> expected;
+  for (char32_t first = 0x80; first < 0x10000; first += 256) {
+    std::string line;
+    for (char32_t c = first; c < first + 256 && c < 0x10000; ++c) {
+      bytes += utf8_of(c) + "x";
+      const int byte = UnicodeToCp437(c);
+      if (byte >= 0 && c != 0xFFFD)
+        line.push_back(static_cast<char>(byte));
+      else if (!TransliterationOf(c).empty())
+        line += TransliterationOf(c);
+      else
+        line.push_back('?');
+      line.push_back('x');
+    }
+    bytes += "\n";
+    expected.push_back(line);
+  }
+  DosTestTree tree;
+  WriteFile(tree.Host("plane.bib"), bytes);
+  bool utf8 = false;
+  EXPECT_EQ(ReadLines("D:\\PLANE.BIB", utf8), expected);
+}
+
+// A file's form is found once, and again when the file changed, even to the same size and time.
+TEST(DosEncoding, AFileChangedInPlaceReadsInItsNewForm) {
+  DosTestTree tree;
+  const std::string path = tree.Host("text.bib");
+  const timespec hour_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  bool utf8 = false;
+  WriteFile(path, "Grüße\n");
+  utimensat(AT_FDCWD, path.c_str(), hour_ago, 0);
+  EXPECT_EQ(ReadLines("D:\\TEXT.BIB", utf8), std::vector<std::string>{std::string("Grüße"_cp)});
+  EXPECT_EQ(ReadLines("D:\\TEXT.BIB", utf8), std::vector<std::string>{std::string("Grüße"_cp)});
+  EXPECT_TRUE(utf8);
+  WriteFile(path,
+            "Gr\x81\xE1"
+            "e\r\n");  // code page 437, as many bytes
+  utimensat(AT_FDCWD, path.c_str(), hour_ago, 0);
+  EXPECT_EQ(ReadLines("D:\\TEXT.BIB", utf8), std::vector<std::string>{std::string("Grüße"_cp)});
+  EXPECT_FALSE(utf8);
 }
 
 // The detection reads the file in blocks of 64 KB: a sequence across the first block's end counts.

@@ -96,6 +96,7 @@ void DosReset() {
   DosResetSearches();
   DosDisarmErrorTrap();
   DosForgetListings();
+  DosForgetTextForms();
   ReadHostSettings();
   ReadDriveTable();
 }

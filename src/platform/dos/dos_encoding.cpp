@@ -3,13 +3,19 @@
 // and holds at least one multi-byte sequence (a German code page 437 text never is); its lines
 // become code page 437 as they are read (a character the page lacks as its transliteration), and
 // lines written in UTF-8 become UTF-8 again.
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/internal/dos_host.h"
@@ -58,6 +64,23 @@ bool IsAscii8(const char* bytes) {
   return (word & 0x8080808080808080u) == 0;
 }
 
+// The code page 437 byte of every code point below U+10000 as UnicodeToCp437 gives it, -1 where
+// the page has none (U+FFFD, what a malformed sequence decodes to, among them): later entries
+// win, so the page's upper half goes over its control-character symbols and the lowest byte of a
+// character the page holds twice wins.
+constexpr std::array<int16_t, 0x10000> kCp437OfCodePoint = [] {
+  std::array<int16_t, 0x10000> byte_of{};
+  byte_of.fill(-1);
+  byte_of[0x2302] = 0x7F;
+  for (int b = 31; b >= 1; --b)
+    byte_of[kCp437ToUnicode[static_cast<std::size_t>(b)]] = static_cast<int16_t>(b);
+  for (int b = 255; b >= 128; --b)
+    byte_of[kCp437ToUnicode[static_cast<std::size_t>(b)]] = static_cast<int16_t>(b);
+  byte_of[0xA0] = 0xFF;
+  for (int c = 0; c < 0x80; ++c) byte_of[static_cast<std::size_t>(c)] = static_cast<int16_t>(c);
+  return byte_of;
+}();
+
 // The line end the first line of a file's first bytes ends with; CR LF when none comes in them.
 std::string_view FirstLineEnd(std::string_view bytes) {
   const std::size_t end = bytes.find_first_of("\r\n");
@@ -65,9 +88,7 @@ std::string_view FirstLineEnd(std::string_view bytes) {
   return "\r\n";
 }
 
-}  // namespace
-
-DosTextForm DosDetectTextForm(int fd, char* buffer, std::size_t buffer_bytes) {
+DosTextForm Detect(int fd, char* buffer, std::size_t buffer_bytes) {
   DosTextForm form;
   Utf8Check check;
   off_t offset = 0;
@@ -96,16 +117,79 @@ DosTextForm DosDetectTextForm(int fd, char* buffer, std::size_t buffer_bytes) {
   return form;
 }
 
+// A file as its status shows it: what must stay the same for its form to stay the same.
+struct FileState {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t modified_ns = 0, changed_ns = 0;
+  bool operator==(const FileState&) const = default;
+};
+
+int64_t Nanoseconds(const timespec& t) {
+  return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+bool StateOf(int fd, FileState& state) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) return false;
+  state = {info.st_dev, info.st_ino, info.st_size, Nanoseconds(info.st_mtim),
+           Nanoseconds(info.st_ctim)};
+  return true;
+}
+
+struct KnownForm {
+  FileState state;
+  DosTextForm form;
+};
+constexpr std::size_t kKnownForms = 8;
+std::vector<KnownForm> g_known_forms;  // the most recent last
+
+}  // namespace
+
+DosTextForm DosDetectTextForm(int fd, char* buffer, std::size_t buffer_bytes) {
+  FileState state;
+  if (!StateOf(fd, state)) return Detect(fd, buffer, buffer_bytes);
+  auto known = std::find_if(g_known_forms.begin(), g_known_forms.end(),
+                            [&](const KnownForm& k) { return k.state == state; });
+  if (known != g_known_forms.end()) return known->form;
+  timespec started;
+  clock_gettime(CLOCK_REALTIME, &started);
+  const DosTextForm form = Detect(fd, buffer, buffer_bytes);
+  // A change within a time step of the reading could leave the stamps as they were; a change
+  // while reading leaves the status different.
+  struct statfs file_system;
+  FileState after;
+  const int64_t step = fstatfs(fd, &file_system) == 0
+                           ? DosTimeStepNs(static_cast<uint64_t>(file_system.f_type))
+                           : INT64_MAX / 2;
+  if (StateOf(fd, after) && after == state &&
+      std::max(state.modified_ns, state.changed_ns) < Nanoseconds(started) - step) {
+    if (g_known_forms.size() == kKnownForms) g_known_forms.erase(g_known_forms.begin());
+    g_known_forms.push_back({state, form});
+  }
+  return form;
+}
+
+void DosForgetTextForms() {
+  g_known_forms.clear();
+}
+
 std::string DosUtf8ToCp437(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
+  const char* bytes = utf8.data();
   for (std::size_t pos = 0; pos < utf8.size();) {
-    if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
-      out.push_back(utf8[pos++]);
-      continue;
-    }
+    // A stretch of ASCII, found a word at a time and taken whole.
+    std::size_t ascii_end = pos;
+    while (ascii_end + 8 <= utf8.size() && IsAscii8(bytes + ascii_end)) ascii_end += 8;
+    while (ascii_end < utf8.size() && static_cast<unsigned char>(bytes[ascii_end]) < 0x80)
+      ++ascii_end;
+    out.append(bytes + pos, ascii_end - pos);
+    pos = ascii_end;
+    if (pos == utf8.size()) break;
     const char32_t code_point = DecodeUtf8(utf8, pos);
-    const int byte = code_point == 0xFFFD ? -1 : UnicodeToCp437(code_point);
+    const int byte = code_point < kCp437OfCodePoint.size() ? kCp437OfCodePoint[code_point] : -1;
     if (byte >= 0) {
       out.push_back(static_cast<char>(byte));
       continue;

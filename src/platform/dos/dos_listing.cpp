@@ -32,17 +32,7 @@ int64_t Nanoseconds(const timespec& t) {
 int64_t TimeStepOf(const std::string& host_dir) {
   struct statfs info;
   if (statfs(host_dir.c_str(), &info) != 0) return kCoarseStepNs;
-  switch (static_cast<uint64_t>(info.f_type)) {
-    case 0xEF53:      // ext2, ext3, ext4
-    case 0x01021994:  // tmpfs
-    case 0x9123683E:  // btrfs
-    case 0x58465342:  // xfs
-    case 0x794C7630:  // overlay
-    case 0xF2F52010:  // f2fs
-      return kFineStepNs;
-    default:
-      return kCoarseStepNs;
-  }
+  return DosTimeStepNs(static_cast<uint64_t>(info.f_type));
 }
 
 struct DirectoryState {
@@ -78,6 +68,20 @@ std::vector<KeptListing> g_kept;
 uint64_t g_uses = 0;
 
 }  // namespace
+
+int64_t DosTimeStepNs(uint64_t file_system_type) {
+  switch (file_system_type) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x01021994:  // tmpfs
+    case 0x9123683E:  // btrfs
+    case 0x58465342:  // xfs
+    case 0x794C7630:  // overlay
+    case 0xF2F52010:  // f2fs
+      return kFineStepNs;
+    default:
+      return kCoarseStepNs;
+  }
+}
 
 std::shared_ptr<const DosListing> DosListHostDirectory(const std::string& host_dir) {
   DirectoryState state;

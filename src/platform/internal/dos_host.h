@@ -108,15 +108,23 @@ int DosPrinterPrint(const std::vector<std::string>& command, const std::string& 
 int DosRunHostProgram(const std::vector<std::string>& argv, bool search_path,
                       const std::string* input, bool quiet_output);
 
+// How far apart the time stamps of one change may lie on a file system (statfs's f_type): a few
+// milliseconds where they come from a fine clock, seconds on FAT and on any file system not known.
+int64_t DosTimeStepNs(uint64_t file_system_type);
+
 // Text file forms (dos_encoding.cpp): what a file open for reading holds, found from its bytes
 // read with pread through `buffer` (the position of `fd` stays): its encoding, and the line end
-// its first line ends with ("\r\n" or "\n"; CR LF when the first bytes hold none).
+// its first line ends with ("\r\n" or "\n"; CR LF when the first bytes hold none). The form of a
+// file is found once and reused while the file stays as it was (same device, inode, size, change
+// and modification times, all older than a time step when it was found).
 enum class DosTextEncoding { kCp437, kUtf8, kUtf8Bom };
 struct DosTextForm {
   DosTextEncoding encoding = DosTextEncoding::kCp437;
   std::string_view line_end = "\r\n";
 };
 DosTextForm DosDetectTextForm(int fd, char* buffer, std::size_t buffer_bytes);
+// Forgets the forms found.
+void DosForgetTextForms();
 // UTF-8 to code page 437; a character the page lacks becomes its transliteration ("EUR" for "€"),
 // or "?" when it has none, as does a malformed sequence.
 std::string DosUtf8ToCp437(std::string_view utf8);
