@@ -2,7 +2,9 @@
 // alias) and of as many 8.3 names. Opening the file dialog's list in a folder the program has not
 // listed before is set against a plain readdir and stat loop over the same folder, and the long
 // folder against the 8.3 one; then the same list once more (the listing kept) and the check
-// whether a typed name exists, in milliseconds. Other folder sizes may be given as arguments.
+// whether a typed name exists, in milliseconds. The first opening of the file dialog on a folder
+// (drawn, listed with "*.*", closed by the key that is already waiting) is set against readdir
+// alone. Other folder sizes may be given as arguments.
 #include <dirent.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -15,6 +17,7 @@
 #include "bench_pairs.h"
 #include "files/files.h"
 #include "platform/platform.h"
+#include "support/fake_backend.h"
 #include "support/temp_dir.h"
 #include "ui/basics.h"
 
@@ -45,6 +48,27 @@ void ReadAndStat(const std::string& path) {
   if (found == 0) std::puts("nothing found");
 }
 
+// The floor of the dialog: every entry's name read, nothing else.
+void ReadNames(const std::string& path) {
+  DIR* dir = opendir(path.c_str());
+  std::size_t found = 0;
+  while (const dirent* item = readdir(dir)) found += item->d_name[0] != 0;
+  closedir(dir);
+  if (found == 0) std::puts("nothing found");
+}
+
+// The file dialog opened on the root of a drive not listed before, as a click on its button
+// leaves it, and closed with Esc.
+void OpenFileDialog(const char* drive) {
+  DosReset();
+  FakeBackend backend;
+  backend.answer_keys_with_esc = true;
+  std::string letter = drive, directory, file_name, full_path;
+  int ok = 0, chosen_row = 0;
+  DrawFileDialog(100, 150, 200, 100, letter);
+  RunFileDialog(100, 150, 200, 100, full_path, file_name, letter, directory, ok, chosen_row);
+}
+
 // The dialog's list of a folder not listed before: the kept listings are forgotten first.
 void OpenDialogList(const char* drive, bool forget) {
   if (forget) DosReset();
@@ -60,6 +84,7 @@ int main(int argc, char** argv) {
   if (argc > 1) sizes.clear();
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   TempDir dir("lxbench-listing");
+  SetScreenMode(ScreenMode::kGraphics);
   std::printf("directory listings, alternating runs\n");
   PrintPairHeader("case", "floor");
   for (int files : sizes) {
@@ -80,6 +105,9 @@ int main(int argc, char** argv) {
     PrintPair(label,
               TimePairs(
                   runs, [] { OpenDialogList("E", true); }, [&] { ReadAndStat(short_folder); }));
+    std::snprintf(label, sizeof label, "%d long names: dialog opened / readdir", files);
+    PrintPair(label, TimePairs(
+                         runs, [] { OpenFileDialog("d"); }, [&] { ReadNames(long_folder); }));
     std::snprintf(label, sizeof label, "%d: long list / 8.3 list", files);
     PrintPair(label,
               TimePairs(
