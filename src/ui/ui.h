@@ -165,3 +165,20 @@ void EditLineStart(const EditLine& field);
 void EditLineStep(EditLine& field, std::string_view key);
 // Clears the cell behind the text, where a field with cursorWhenFull shows its cursor.
 void EditLineRemoveCursor(const EditLine& field);
+
+// A window that asks for one line of text in a field: three lines of explanation, the field in a
+// sunken frame, OK, and ABBRUCH where the question can be cancelled.
+struct EntryDialogLine {
+  std::string_view text;
+  int colour = 15;
+};
+struct EntryDialog {
+  int inside_colour = 7;
+  std::array<EntryDialogLine, 3> lines;
+  EditLineKind field = EditLineKind::kLibraryName;
+  int field_frame_width = 0;
+  bool can_cancel = false;
+};
+// Runs the dialog at (x, y) over the screen until Enter or OK (true) or ABBRUCH (false), then puts
+// back what it covered. text holds the initial text and afterwards the field's text, untrimmed.
+bool RunEntryDialog(int x, int y, int w, int h, const EntryDialog& dialog, std::string& text);
