@@ -1,5 +1,5 @@
 // The platform layer as the program sees it: the services of DOS, the BIOS, the VGA card, the
-// mouse driver and the PC speaker, rebuilt over the host.
+// mouse driver and the PC speaker, rebuilt over the host, and speech.
 #pragma once
 
 #include "platform/clock.h"
@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/interrupts.h"
 #include "platform/speaker.h"
+#include "platform/speech.h"
 #include "platform/vga.h"
 
 // Opens the back end named by the environment (LX_HEADLESS: the script back end; otherwise the

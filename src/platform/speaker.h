@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+// How a tone sounds: the speaker's square wave, or the softer wave of a sound card.
+enum class ToneVoice { kSpeaker, kSoft };
+
 // One piece of sound: a frequency (0 = a pause) for a duration, then silence for silence_ms (the
 // part of a note that MN and MS leave unsounded).
 struct ToneSegment {
@@ -30,6 +33,6 @@ std::vector<ToneSegment> ParseMusic(std::string_view notes, MusicState& state);
 void SpeakerTone(int freq_hz, int ticks);
 void SpeakerBell();  // 800 Hz for 250 ms
 // Plays a note string with the program-wide MusicState (MB: returns at once, plays on).
-void SpeakerPlay(std::string_view notes);
+void SpeakerPlay(std::string_view notes, ToneVoice voice = ToneVoice::kSpeaker);
 // Resets the program-wide MusicState and drops queued sound (platform start).
 void SpeakerReset();

@@ -58,10 +58,12 @@ for file in $expected; do
     status=1
   fi
 done
-dpkg-deb -f "$deb" Depends | grep -q libsdl2 || {
-  echo "the package does not depend on the SDL2 library"
-  status=1
-}
+for library in libsdl2 libespeak-ng; do
+  dpkg-deb -f "$deb" Depends | grep -q "$library" || {
+    echo "the package does not depend on the library $library"
+    status=1
+  }
+done
 
 dpkg-deb -x "$deb" "$scratch/root"
 icons=$scratch/root/usr/share/icons/hicolor

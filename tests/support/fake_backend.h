@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,10 +15,18 @@
 #include "platform/internal/backend.h"
 #include "platform/internal/host_input.h"
 #include "platform/speaker.h"
+#include "platform/speech.h"
 
 struct FakeSound {
   int64_t start_ms;
   double freq_hz, duration_ms;
+  ToneVoice voice;
+};
+
+struct FakeSpeech {
+  int64_t start_ms;
+  std::string text;
+  bool cuts_off, synthesized;
 };
 
 // While one lives it is g_backend; it starts with an empty keyboard, the pointer at (0, 0) with no
@@ -28,6 +38,7 @@ struct FakeBackend {
   int64_t start_local_seconds = 0;
   std::vector<int64_t> deadlines;  // of every poll, INT64_MAX for none
   std::vector<FakeSound> sounds;
+  std::vector<FakeSpeech> speech;  // every text asked for, and every stop (an empty text)
   PollKind last_poll_kind = PollKind::kTimedWait;
   std::function<void()> on_poll;  // runs after the clock moved and the due actions ran
   // Every keyboard poll delivers Esc, so that whatever waits for a key (a message box) ends.
@@ -39,9 +50,13 @@ struct FakeBackend {
         [] { return active_->now_ms; },
         [] { return active_->start_local_seconds; },
         [](PollKind kind, int64_t deadline_ms) { active_->Poll(kind, deadline_ms); },
-        [](int64_t start_ms, double freq_hz, double duration_ms) {
-          active_->sounds.push_back(FakeSound{start_ms, freq_hz, duration_ms});
+        [](int64_t start_ms, double freq_hz, double duration_ms, ToneVoice voice) {
+          active_->sounds.push_back(FakeSound{start_ms, freq_hz, duration_ms, voice});
         },
+        [](int64_t start_ms, std::string_view text, bool cuts_off, bool synthesized) {
+          active_->speech.push_back(FakeSpeech{start_ms, std::string(text), cuts_off, synthesized});
+        },
+        nullptr,
         [] {},
         [] {},
     };
@@ -49,7 +64,9 @@ struct FakeBackend {
     HostMouse(0, 0, 0);
     SpeakerReset();
   }
+  // Speech stops with the back end: no sample of it may reach a back end that is gone.
   ~FakeBackend() {
+    SpeechStop();
     g_backend = saved_backend_;
     active_ = saved_active_;
   }

@@ -20,6 +20,8 @@ std::string ReadFile(const std::string& path);
 std::string CrLfLines(const std::vector<std::string>& lines);
 // The lines of a CR LF text (a run log, a settings file) without their CR LF.
 std::vector<std::string> LogLines(const std::string& text);
+// The lines of a text of LF lines (the speech log, what a program wrote) without their LF.
+std::vector<std::string> LfLines(const std::string& text);
 
 // Copies a screenshot to the folder that LX_KEEP_PNG names, as `name`, for a person to look at;
 // without LX_KEEP_PNG it does nothing.

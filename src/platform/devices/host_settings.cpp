@@ -20,11 +20,23 @@ void ReadHostSettings() {
   g_host_settings =
       HostSettings{Variable("LX_HEADLESS"), Variable("LX_CLOCK"),   Variable("LX_SOUND_LOG"),
                    Variable("LX_DRIVES"),   Variable("LX_PRINTER"), Variable("LX_ADAPTER"),
-                   Variable("LX_SCALE")};
+                   Variable("LX_SCALE"),    Variable("LX_SPEECH"),  Variable("LX_SPEECH_LOG")};
   g_host_settings_read = true;
 }
 
 const HostSettings& CurrentHostSettings() {
   if (!g_host_settings_read) ReadHostSettings();
   return g_host_settings;
+}
+
+std::vector<std::string> HostCommandWords(std::string_view command) {
+  std::vector<std::string> words;
+  std::size_t pos = 0;
+  while (pos < command.size()) {
+    std::size_t end = command.find(' ', pos);
+    if (end == std::string_view::npos) end = command.size();
+    if (end > pos) words.emplace_back(command.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return words;
 }

@@ -27,7 +27,10 @@ void NullPoll(PollKind /*kind*/, int64_t deadline_ms) {
   ++g_null_now_ms;
   if (deadline_ms != INT64_MAX && deadline_ms > g_null_now_ms) g_null_now_ms = deadline_ms;
 }
-void NullSound(int64_t /*start_ms*/, double /*freq_hz*/, double /*duration_ms*/) {}
+void NullSound(int64_t /*start_ms*/, double /*freq_hz*/, double /*duration_ms*/,
+               ToneVoice /*voice*/) {}
+void NullSpeech(int64_t /*start_ms*/, std::string_view /*utf8_text*/, bool /*cuts_off*/,
+                bool /*synthesized*/) {}
 void NullKeepAlive() {}
 void NullShutdown() {}
 
@@ -53,8 +56,8 @@ void InstallEndSignals() {
 
 }  // namespace
 
-Backend g_backend = {NullNowMs, NullStartLocalSeconds, NullPoll,
-                     NullSound, NullKeepAlive,         NullShutdown};
+Backend g_backend = {NullNowMs, NullStartLocalSeconds, NullPoll,    NullSound, NullSpeech,
+                     nullptr,   NullKeepAlive,         NullShutdown};
 
 #ifndef LX_HAVE_SDL
 bool OpenSdlBackend() {
@@ -88,6 +91,7 @@ void PlatformStart() {
 }
 
 void PlatformExit(int status) {
+  SpeechStop();
   DosAbandonFiles();
   g_backend.shutdown();
   std::fflush(nullptr);
@@ -117,6 +121,8 @@ void PlatformPoll(PollKind kind, int64_t deadline_ms) {
 void PlatformServeEndRequest() {
   if (g_end_requested == 0) return;
   g_end_requested = 0;
+  // The user wants the program to end: it falls silent at once, whatever its handler asks next.
+  SpeechStop();
   if (g_end_request_handler == nullptr) PlatformExit(0);
   g_end_request_handler();
 }

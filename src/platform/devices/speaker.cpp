@@ -1,5 +1,6 @@
-// The speaker: one queue of sound in clock time shared by tones, the bell and the music player,
-// so that every back end receives its segments in order and without overlap.
+// The speaker: one queue of sound in clock time shared by tones, the bell and the music player
+// (which may play in the softer voice), so that every back end receives its segments in order
+// and without overlap.
 #include "platform/speaker.h"
 
 #include <algorithm>
@@ -15,10 +16,10 @@ MusicState g_music;
 // When the sound queued so far has played, in clock milliseconds.
 double g_queue_end_ms = 0;
 
-void Enqueue(const ToneSegment& segment) {
+void Enqueue(const ToneSegment& segment, ToneVoice voice = ToneVoice::kSpeaker) {
   double start_ms = std::max(g_queue_end_ms, static_cast<double>(g_backend.now_ms()));
   g_backend.sound(static_cast<int64_t>(std::llround(start_ms)), segment.freq_hz,
-                  segment.duration_ms);
+                  segment.duration_ms, voice);
   g_queue_end_ms = start_ms + segment.duration_ms + segment.silence_ms;
 }
 
@@ -40,8 +41,8 @@ void SpeakerBell() {
   WaitUntilPlayed();
 }
 
-void SpeakerPlay(std::string_view notes) {
-  for (const ToneSegment& segment : ParseMusic(notes, g_music)) Enqueue(segment);
+void SpeakerPlay(std::string_view notes, ToneVoice voice) {
+  for (const ToneSegment& segment : ParseMusic(notes, g_music)) Enqueue(segment, voice);
   if (!g_music.background) WaitUntilPlayed();
 }
 

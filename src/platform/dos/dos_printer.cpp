@@ -26,14 +26,7 @@ int DosPrinterOpen(int& fd, std::vector<std::string>& command) {
     return 0;
   }
   if (target[0] == '|') {
-    // Blanks separate the arguments; no shell ever sees the command.
-    std::size_t pos = 1;
-    while (pos < target.size()) {
-      std::size_t end = target.find(' ', pos);
-      if (end == std::string::npos) end = target.size();
-      if (end > pos) command.push_back(target.substr(pos, end - pos));
-      pos = end + 1;
-    }
+    command = HostCommandWords(std::string_view(target).substr(1));
     return command.empty() ? dos_error::kDeviceUnavailable : 0;
   }
   fd = open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);

@@ -1,5 +1,6 @@
 // The headless back end: a virtual clock that moves only when the program polls, input and
-// screen dumps from a script carried out one command per poll, and sound written to a log.
+// screen dumps from a script carried out one command per poll, and sound and speech written to
+// logs.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -7,8 +8,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/headless.h"
@@ -38,6 +41,7 @@ struct HeadlessState {
   int64_t now_ms = 0;
   int64_t start_local_seconds = kDefaultStartSeconds;
   FILE* sound_log = nullptr;
+  FILE* speech_log = nullptr;
 };
 HeadlessState g_headless;
 
@@ -194,13 +198,26 @@ void HeadlessPoll(PollKind kind, int64_t deadline_ms) {
   if (target_ms > g_headless.now_ms) g_headless.now_ms = target_ms;
 }
 
-// Lines "start-ms frequency-Hz duration-ms": start and duration rounded to the nearest
-// millisecond and frequency to the nearest hertz, halves away from zero (the speaker rounds the
-// start from its queue, kept in fractions of a millisecond, so rounding never accumulates).
-void HeadlessSound(int64_t start_ms, double freq_hz, double duration_ms) {
+// Lines "start-ms frequency-Hz duration-ms", and " soft" after a tone in the softer voice: start
+// and duration rounded to the nearest millisecond and frequency to the nearest hertz, halves away
+// from zero (the speaker rounds the start from its queue, kept in fractions of a millisecond, so
+// rounding never accumulates).
+void HeadlessSound(int64_t start_ms, double freq_hz, double duration_ms, ToneVoice voice) {
   if (g_headless.sound_log == nullptr) return;
-  std::fprintf(g_headless.sound_log, "%lld %ld %lld\n", static_cast<long long>(start_ms),
-               std::lround(freq_hz), static_cast<long long>(std::llround(duration_ms)));
+  std::fprintf(g_headless.sound_log, "%lld %ld %lld%s\n", static_cast<long long>(start_ms),
+               std::lround(freq_hz), static_cast<long long>(std::llround(duration_ms)),
+               voice == ToneVoice::kSoft ? " soft" : "");
+}
+
+// Lines "start-ms text", one for each text the program asked to speak, its line breaks written as
+// blanks. There is no voice: the texts are only logged.
+void HeadlessSpeech(int64_t start_ms, std::string_view utf8_text, bool /*cuts_off*/,
+                    bool /*synthesized*/) {
+  if (g_headless.speech_log == nullptr || utf8_text.empty()) return;
+  std::string line = std::to_string(start_ms) + " " + std::string(utf8_text);
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), g_headless.speech_log);
 }
 
 bool IsScreenDump(const ScriptCommand& command) {
@@ -227,8 +244,22 @@ void HeadlessKeepAlive() {
 }
 
 void HeadlessShutdown() {
-  if (g_headless.sound_log != nullptr) std::fclose(g_headless.sound_log);
-  g_headless.sound_log = nullptr;
+  for (FILE** log : {&g_headless.sound_log, &g_headless.speech_log}) {
+    if (*log != nullptr) std::fclose(*log);
+    *log = nullptr;
+  }
+}
+
+// A log named by a host setting, appended to line by line; false when it cannot be opened.
+bool OpenLog(const std::optional<std::string>& path, const char* what, FILE*& log) {
+  if (!path) return true;
+  log = std::fopen(path->c_str(), "a");
+  if (log == nullptr) {
+    std::fprintf(stderr, "cannot open the %s %s\n", what, path->c_str());
+    return false;
+  }
+  std::setvbuf(log, nullptr, _IOLBF, 0);
+  return true;
 }
 
 int64_t DaysFromCivil(int64_t year, int month, int day) {
@@ -276,15 +307,11 @@ bool OpenHeadlessBackend(const char* script_path) {
       return false;
     }
   }
-  if (const auto& log = CurrentHostSettings().sound_log) {
-    g_headless.sound_log = std::fopen(log->c_str(), "a");
-    if (g_headless.sound_log == nullptr) {
-      std::fprintf(stderr, "cannot open the sound log %s\n", log->c_str());
-      return false;
-    }
-    std::setvbuf(g_headless.sound_log, nullptr, _IOLBF, 0);
-  }
-  g_backend = Backend{HeadlessNowMs, HeadlessStartLocalSeconds, HeadlessPoll,
-                      HeadlessSound, HeadlessKeepAlive,         HeadlessShutdown};
+  if (!OpenLog(CurrentHostSettings().sound_log, "sound log", g_headless.sound_log) ||
+      !OpenLog(CurrentHostSettings().speech_log, "speech log", g_headless.speech_log))
+    return false;
+  g_backend = Backend{
+      HeadlessNowMs, HeadlessStartLocalSeconds, HeadlessPoll,    HeadlessSound, HeadlessSpeech,
+      nullptr,       HeadlessKeepAlive,         HeadlessShutdown};
   return true;
 }

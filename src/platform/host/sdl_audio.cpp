@@ -1,12 +1,17 @@
-// The PC speaker through SDL audio: the speaker's segments laid out on the device's sample clock
-// and played as a square wave whose edges fade in and out over 1.5 ms so that notes do not click.
+// The PC speaker and speech through SDL audio: the speaker's segments laid out on the device's
+// sample clock and played as a square wave whose edges fade in and out over 1.5 ms so that notes
+// do not click (or as a softly faded sine), mixed with the synthesizer's speech, which the speech
+// service's worker hands over resampled to the device's rate.
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <numbers>
+#include <vector>
 
 #include "platform/host/sdl_parts.h"
 
@@ -16,6 +21,11 @@ constexpr int kWantedRate = 48000;
 constexpr int kBufferSamples = 512;
 constexpr double kAmplitude = 6000;  // of 32767: loud enough, well clear of clipping
 constexpr double kFadeMs = 1.5;
+// The softer voice: a sine of the same peak (some 70 % of the square's level, without its
+// overtones) that swells in and out over 6 ms.
+constexpr double kSoftFadeMs = 6;
+// The speech the synthesizer may run ahead of the device.
+constexpr int kSpeechBufferSeconds = 2;
 // Bursts closer than this to the end of what is queued continue it: the clock's start times are
 // whole milliseconds.
 constexpr double kContiguousMs = 1.0;
@@ -27,20 +37,36 @@ struct Tone {
   int64_t start_sample = 0;
   int64_t end_sample = 0;
   double freq_hz = 0;
+  ToneVoice voice = ToneVoice::kSpeaker;
+};
+
+// Speech at the device's rate, waiting to be played, and the resampler's state between deliveries:
+// the last sample taken and how far past it the next output sample lies, in input samples.
+struct SpeechBuffer {
+  std::vector<int16_t> samples;
+  size_t head = 0, count = 0;
+  bool text_open = false;  // the samples of a text are coming; its end has not
+  int16_t previous = 0;
+  double phase = 0;
+  int64_t last_sample = 0;  // the device sample that played the last speech sample
 };
 
 enum class AudioStatus { kClosed, kOpen, kUnavailable };
 
 struct Audio {
-  AudioStatus status = AudioStatus::kClosed;
+  // Read by the speech worker as well.
+  std::atomic<AudioStatus> status = AudioStatus::kClosed;
   SDL_AudioDeviceID device = 0;
   int rate = kWantedRate;
   int fade_samples = 72;
+  int soft_fade_samples = 288;
+  // Shared with the callback and the speech worker (under the device lock): whether the device is
+  // paused, tones not yet fully rendered, the speech, and how many samples the callback has
+  // rendered since the device opened.
   bool paused = true;
-  // Shared with the callback (under the device lock): tones not yet fully rendered, and how many
-  // samples the callback has rendered since the device opened.
   std::array<Tone, 4096> ring{};
   size_t head = 0, count = 0;
+  SpeechBuffer speech;
   int64_t rendered = 0;
   // The main thread's end of the timeline: the last segment's end on the clock and in samples.
   double queued_end_ms = 0;
@@ -55,11 +81,37 @@ int64_t Samples(double ms) {
 double ToneValue(const Tone& tone, int64_t sample) {
   int64_t offset = sample - tone.start_sample;
   double cycles = static_cast<double>(offset) * tone.freq_hz / g_audio.rate;
-  double level = cycles - std::floor(cycles) < 0.5 ? kAmplitude : -kAmplitude;
+  const bool soft = tone.voice == ToneVoice::kSoft;
+  double level = soft ? kAmplitude * std::sin(2 * std::numbers::pi * cycles)
+                 : cycles - std::floor(cycles) < 0.5 ? kAmplitude
+                                                     : -kAmplitude;
+  const int fade_samples = soft ? g_audio.soft_fade_samples : g_audio.fade_samples;
   int64_t from_edge = std::min(offset + 1, tone.end_sample - sample);
-  if (from_edge < g_audio.fade_samples)
-    level *= static_cast<double>(from_edge) / g_audio.fade_samples;
+  if (from_edge < fade_samples) level *= static_cast<double>(from_edge) / fade_samples;
   return level;
+}
+
+double NextSpeechValue(int64_t sample) {
+  SpeechBuffer& speech = g_audio.speech;
+  if (speech.count == 0) return 0;
+  double value = speech.samples[speech.head];
+  speech.head = (speech.head + 1) % speech.samples.size();
+  --speech.count;
+  speech.last_sample = sample;
+  return value;
+}
+
+void DropSpeech() {
+  g_audio.speech.head = 0;
+  g_audio.speech.count = 0;
+  g_audio.speech.text_open = false;
+}
+
+// Under the device lock.
+void Resume() {
+  if (!g_audio.paused) return;
+  SDL_PauseAudioDevice(g_audio.device, 0);
+  g_audio.paused = false;
 }
 
 void SDLCALL FillBuffer(void* /*user*/, Uint8* stream, int length_bytes) {
@@ -71,10 +123,10 @@ void SDLCALL FillBuffer(void* /*user*/, Uint8* stream, int length_bytes) {
       g_audio.head = (g_audio.head + 1) % g_audio.ring.size();
       --g_audio.count;
     }
-    double value = 0;
+    double value = NextSpeechValue(sample);
     if (g_audio.count > 0 && g_audio.ring[g_audio.head].start_sample <= sample)
-      value = ToneValue(g_audio.ring[g_audio.head], sample);
-    out[i] = static_cast<int16_t>(value);
+      value += ToneValue(g_audio.ring[g_audio.head], sample);
+    out[i] = static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0));
   }
   g_audio.rendered += frames;
 }
@@ -99,6 +151,8 @@ bool OpenQuietly(int64_t now_ms) {
     if (g_audio.device != 0) {
       g_audio.rate = obtained.freq;
       g_audio.fade_samples = std::max(1, static_cast<int>(Samples(kFadeMs)));
+      g_audio.soft_fade_samples = std::max(1, static_cast<int>(Samples(kSoftFadeMs)));
+      g_audio.speech.samples.assign(static_cast<size_t>(g_audio.rate) * kSpeechBufferSeconds, 0);
       g_audio.queued_end_ms = static_cast<double>(now_ms);
       opened = true;
     } else {
@@ -114,12 +168,18 @@ bool OpenQuietly(int64_t now_ms) {
   return opened;
 }
 
-}  // namespace
-
-void SdlAudioQueue(int64_t now_ms, int64_t start_ms, double freq_hz, double duration_ms) {
+// On the main thread: opens the device on first use; false when there is none.
+bool Opened(int64_t now_ms) {
   if (g_audio.status == AudioStatus::kClosed)
     g_audio.status = OpenQuietly(now_ms) ? AudioStatus::kOpen : AudioStatus::kUnavailable;
-  if (g_audio.status != AudioStatus::kOpen) return;
+  return g_audio.status == AudioStatus::kOpen;
+}
+
+}  // namespace
+
+void SdlAudioQueue(int64_t now_ms, int64_t start_ms, double freq_hz, double duration_ms,
+                   ToneVoice voice) {
+  if (!Opened(now_ms)) return;
 
   SDL_LockAudioDevice(g_audio.device);
   int64_t cursor = g_audio.rendered;
@@ -135,28 +195,73 @@ void SdlAudioQueue(int64_t now_ms, int64_t start_ms, double freq_hz, double dura
   int64_t end_sample = start_sample + Samples(duration_ms);
   if (freq_hz > 0 && end_sample > start_sample && g_audio.count < g_audio.ring.size()) {
     g_audio.ring[(g_audio.head + g_audio.count) % g_audio.ring.size()] =
-        Tone{start_sample, end_sample, freq_hz};
+        Tone{start_sample, end_sample, freq_hz, voice};
     ++g_audio.count;
   }
   g_audio.queued_end_sample = std::max(g_audio.queued_end_sample, end_sample);
   g_audio.queued_end_ms = static_cast<double>(start_ms) + duration_ms;
+  Resume();
   SDL_UnlockAudioDevice(g_audio.device);
+}
 
-  if (g_audio.paused) {
-    SDL_PauseAudioDevice(g_audio.device, 0);
-    g_audio.paused = false;
+void SdlAudioSpeech(int64_t now_ms, bool cuts_off, bool synthesized) {
+  // An outside program may need the device for itself.
+  if (synthesized ? !Opened(now_ms) : g_audio.status != AudioStatus::kOpen) return;
+  SDL_LockAudioDevice(g_audio.device);
+  if (cuts_off) DropSpeech();
+  SDL_UnlockAudioDevice(g_audio.device);
+}
+
+size_t SdlAudioSpeechSamples(const int16_t* samples, size_t count, int rate_hz) {
+  // Without a device the speech is silent: every sample is taken at once.
+  if (g_audio.status != AudioStatus::kOpen) return count;
+  SDL_LockAudioDevice(g_audio.device);
+  SpeechBuffer& speech = g_audio.speech;
+  size_t taken = 0;
+  if (count == 0) {
+    speech.text_open = false;
+  } else {
+    if (!speech.text_open) {
+      speech.text_open = true;
+      speech.previous = 0;
+      speech.phase = 0;
+    }
+    // Linear interpolation; an input sample gives at most this many output samples.
+    const double step = static_cast<double>(rate_hz) / g_audio.rate;
+    const size_t most_per_sample = static_cast<size_t>(std::ceil(1 / step)) + 1;
+    const size_t capacity = speech.samples.size();
+    while (taken < count && capacity - speech.count >= most_per_sample) {
+      const int16_t next = samples[taken++];
+      for (; speech.phase < 1; speech.phase += step) {
+        speech.samples[(speech.head + speech.count) % capacity] = static_cast<int16_t>(
+            std::lround(speech.previous + (next - speech.previous) * speech.phase));
+        ++speech.count;
+      }
+      speech.phase -= 1;
+      speech.previous = next;
+    }
+    Resume();
   }
+  SDL_UnlockAudioDevice(g_audio.device);
+  return taken;
 }
 
 bool SdlAudioIdle() {
-  if (g_audio.status != AudioStatus::kOpen || g_audio.paused) return false;
+  if (g_audio.status != AudioStatus::kOpen) return false;
   SDL_LockAudioDevice(g_audio.device);
-  bool drained = g_audio.rendered >= g_audio.queued_end_sample + Samples(kPauseAfterMs);
+  // Decided and done under the lock, so that speech handed over meanwhile finds the device
+  // running or resumes it itself.
+  const SpeechBuffer& speech = g_audio.speech;
+  const int64_t end_sample = std::max(g_audio.queued_end_sample, speech.last_sample);
+  const bool drained = speech.count == 0 && !speech.text_open &&
+                       g_audio.rendered >= end_sample + Samples(kPauseAfterMs);
+  if (drained && !g_audio.paused) {
+    SDL_PauseAudioDevice(g_audio.device, 1);
+    g_audio.paused = true;
+  }
+  const bool playing = !g_audio.paused;
   SDL_UnlockAudioDevice(g_audio.device);
-  if (!drained) return true;
-  SDL_PauseAudioDevice(g_audio.device, 1);
-  g_audio.paused = true;
-  return false;
+  return playing;
 }
 
 void SdlAudioClose() {
@@ -164,9 +269,13 @@ void SdlAudioClose() {
   // Background music stops with the program; a tone that has just been waited for still needs
   // the device's buffer to reach the speaker.
   double buffer_ms = kBufferSamples * 1000.0 / g_audio.rate + 1;
-  for (int64_t waited_ms = 0; !g_audio.paused && waited_ms < kDrainLimitMs; waited_ms += 5) {
+  SDL_LockAudioDevice(g_audio.device);
+  DropSpeech();
+  SDL_UnlockAudioDevice(g_audio.device);
+  for (int64_t waited_ms = 0; waited_ms < kDrainLimitMs; waited_ms += 5) {
     SDL_LockAudioDevice(g_audio.device);
-    bool rendered = g_audio.rendered >= g_audio.queued_end_sample + Samples(buffer_ms);
+    bool rendered =
+        g_audio.paused || g_audio.rendered >= g_audio.queued_end_sample + Samples(buffer_ms);
     SDL_UnlockAudioDevice(g_audio.device);
     if (rendered) break;
     SDL_Delay(5);

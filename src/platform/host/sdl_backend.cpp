@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/sdl_parts.h"
@@ -479,8 +480,13 @@ void SdlPoll(PollKind kind, int64_t deadline_ms) {
   PresentIfDue(true);
 }
 
-void SdlSound(int64_t start_ms, double freq_hz, double duration_ms) {
-  SdlAudioQueue(NowMs(), start_ms, freq_hz, duration_ms);
+void SdlSound(int64_t start_ms, double freq_hz, double duration_ms, ToneVoice voice) {
+  SdlAudioQueue(NowMs(), start_ms, freq_hz, duration_ms, voice);
+}
+
+void SdlSpeech(int64_t /*start_ms*/, std::string_view /*utf8_text*/, bool cuts_off,
+               bool synthesized) {
+  SdlAudioSpeech(NowMs(), cuts_off, synthesized);
 }
 
 // While another program runs the window keeps answering and shows the text screen; what the user
@@ -596,6 +602,7 @@ bool OpenSdlBackend() {
 
   g_window.start_ticks = SDL_GetTicks64();
   g_window.start_local_seconds = LocalSecondsNow();
-  g_backend = Backend{SdlNowMs, SdlStartLocalSeconds, SdlPoll, SdlSound, SdlKeepAlive, SdlShutdown};
+  g_backend = Backend{SdlNowMs,  SdlStartLocalSeconds,  SdlPoll,      SdlSound,
+                      SdlSpeech, SdlAudioSpeechSamples, SdlKeepAlive, SdlShutdown};
   return true;
 }

@@ -1,11 +1,14 @@
 // The pieces of the SDL2 back end that its files share: input translation with the pointer overlay
-// (sdl_input.cpp), the square-wave speaker (sdl_audio.cpp) and the X11 specifics
+// (sdl_input.cpp), the speaker and speech (sdl_audio.cpp) and the X11 specifics
 // (sdl_x11.cpp), used by the window (sdl_backend.cpp).
 #pragma once
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/speaker.h"
 
 // Where the picture lies in the window (letterboxed) and how many screen pixels it shows.
 struct PicturePlacement {
@@ -26,7 +29,13 @@ SDL_Cursor* SdlCreatePointerCursor(int scale);
 
 // Queues a tone (freq_hz > 0) or a silence of the speaker; now_ms is the back end's clock. Opens
 // the audio device on first use; without one the speaker stays silent.
-void SdlAudioQueue(int64_t now_ms, int64_t start_ms, double freq_hz, double duration_ms);
+void SdlAudioQueue(int64_t now_ms, int64_t start_ms, double freq_hz, double duration_ms,
+                   ToneVoice voice);
+// A new text to speak: with cuts_off the speech still buffered is dropped; a text the synthesizer
+// speaks opens the device for its samples.
+void SdlAudioSpeech(int64_t now_ms, bool cuts_off, bool synthesized);
+// The synthesizer's samples from the speech worker (the SpeechSampleSink of the back end).
+size_t SdlAudioSpeechSamples(const int16_t* samples, size_t count, int rate_hz);
 // Pauses the device once everything queued has played, so that silence costs nothing; true while
 // it still plays.
 bool SdlAudioIdle();

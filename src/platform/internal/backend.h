@@ -2,9 +2,13 @@
 // presents frames, keeps time, sleeps and takes sound. Only back ends include host headers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/speaker.h"
 
 // What the program is doing when it polls.
 enum class PollKind {
@@ -12,6 +16,11 @@ enum class PollKind {
   kKeyboard,   // KeyboardPoll: the program reads a key
   kTimedWait,  // a check inside WaitSecondsOrKey or WaitMs
 };
+
+// Takes samples of the synthesizer's speech, mono 16-bit at rate_hz, and returns how many it took:
+// fewer while its buffer is full (they are offered again shortly). No samples (count 0) end the
+// text. Called from the speech service's worker thread.
+using SpeechSampleSink = size_t (*)(const int16_t* samples, size_t count, int rate_hz);
 
 struct Backend {
   // Milliseconds since the back end opened. The headless clock moves only inside poll.
@@ -31,9 +40,17 @@ struct Backend {
   // time of day is woken at each change of the second, not later. A headless back end may jump its
   // clock ahead to deadline_ms, never past it.
   void (*poll)(PollKind kind, int64_t deadline_ms);
-  // Queues sound: freq_hz (0 = silence) from start_ms on the clock for duration_ms. Segments
-  // arrive in order of start time and never overlap; between them the speaker is silent.
-  void (*sound)(int64_t start_ms, double freq_hz, double duration_ms);
+  // Queues sound: freq_hz (0 = silence) from start_ms on the clock for duration_ms in the given
+  // voice. Segments arrive in order of start time and never overlap; between them all is silent.
+  void (*sound)(int64_t start_ms, double freq_hz, double duration_ms, ToneVoice voice);
+  // The program asked at start_ms to speak a UTF-8 text, after what is being spoken or, with
+  // cuts_off, instead of it: the speech buffered so far is dropped (an empty text is silence).
+  // synthesized: the built-in synthesizer speaks it into speech_samples (else an outside program
+  // speaks it, or nothing).
+  void (*speech)(int64_t start_ms, std::string_view utf8_text, bool cuts_off, bool synthesized);
+  // The audio path of the built-in synthesizer; null where the back end has none, and then the
+  // synthesizer is not started.
+  SpeechSampleSink speech_samples;
   // Called about every 10 ms while an external program runs: keep the window answering.
   void (*keep_alive)();
   // Closes the window and audio, flushes logs. Called once by PlatformExit.
