@@ -53,6 +53,9 @@ extern int16_t& RoundEndChoice;
 extern int16_t& AutomaticSetup;
 // 1 when the learning loop is to return to the main menu.
 extern int16_t& LeaveLearning;
+// 1 from the start of a round until its first question is shown, with which the global question
+// is spoken.
+extern int16_t& GlobalQuestionDue;
 // Record n answered wrong at least once in this round (entry 0 unused); the error library after
 // the random orders that end only on marks is made of these.
 extern std::vector<uint8_t>& AnsweredWrongInRound;
@@ -122,9 +125,21 @@ void RoundEndDialog(int x, int y, int w, int h, int& result, int wrong_count,
 // "LERNEN wirklich beenden ?": answer 1 for JA, -1 for NEIN.
 void ConfirmQuit(int x, int y, int w, int h, int panel_colour, int& answer);
 
+// ---- Speaking ----
+
+// The voice reads the library's lines as the file holds them (GlobalQuestionSource,
+// RecordSourceBuffer), so that a UTF-8 library's characters reach it whole.
+// When the speech page's master switch and a row's switch are "EIN": speaks the question lines
+// (slots 2 to K - 1) as the question is shown, after the global question when GlobalQuestionDue
+// (then cleared); cuts off what was still spoken.
+void SpeakQuestion(int separator_slot);
+// Speaks the first answer line, given as the file holds it, as the correct-answer window shows it.
+void SpeakCorrectAnswer(std::string_view first_answer_source);
+
 // ---- Feedback and review ----
 
-// Starts the right melody (right = 1) or the wrong one in the background and returns at once.
+// Starts the right melody (right = 1) or the wrong one in the background and returns at once,
+// in the softer voice while kSpeechForMelodies is on.
 void PlayMelody(int right);
 // The picture after a right ("GESICHT", "GUT", "OK") or a wrong ("GESICHT", "!", "UUPS") answer;
 // other names draw nothing.

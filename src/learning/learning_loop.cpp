@@ -12,10 +12,11 @@ namespace {
 
 constexpr std::string_view kEnter = "\r";
 
-std::string FirstAnswerLine() {
+// Of RecordBuffer or RecordSourceBuffer.
+std::string FirstAnswerLine(const RecordSlots& buffer = RecordBuffer) {
   // A record changed on disk may have its separator in the last slot or none at all.
   if (QuestionSeparatorSlot < 1 || QuestionSeparatorSlot >= kRecordBufferSlots) return "";
-  return RecordBuffer[static_cast<size_t>(QuestionSeparatorSlot + 1)];
+  return buffer[static_cast<size_t>(QuestionSeparatorSlot + 1)];
 }
 
 void ReadQuestion() {
@@ -24,6 +25,7 @@ void ReadQuestion() {
              RecordSourceBuffer, 0, "");
   FindRecordMarkers(RecordBuffer, QuestionSeparatorSlot, QuestionEndSlot);
   ShowQuestion(QuestionSeparatorSlot, QuestionPosition);
+  SpeakQuestion(QuestionSeparatorSlot);
   QuestionShown = 1;
 }
 
@@ -53,8 +55,10 @@ void AnswerSequence() {
     ++RoundStats.right;
   else
     ++RoundStats.wrong;
-  if (right == 0 && !SettingIs(kCorrectionTime, kNoCorrectionWindow))
+  if (right == 0 && !SettingIs(kCorrectionTime, kNoCorrectionWindow)) {
+    SpeakCorrectAnswer(FirstAnswerLine(RecordSourceBuffer));
     CorrectAnswerWindow(0, 227, 639, 60, FirstAnswerLine());
+  }
   NextPosition(right, Settings[kQuestionMode]);
   RememberLastQuestion(typed_answer);
   EmptyAnswer();
@@ -149,4 +153,6 @@ void LearnLibrary() {
   AppendLogLine("Bibliothek: " + LibraryLocation.full_path);
   LearningLoop();
   LeaveLearning = 0;
+  // What was read aloud belongs to the learning screen.
+  SpeechStop();
 }

@@ -23,6 +23,7 @@ struct LearningValues {
   int16_t RoundEndChoice = 0;
   int16_t AutomaticSetup = 0;
   int16_t LeaveLearning = 0;
+  int16_t GlobalQuestionDue = 0;
   std::vector<uint8_t> AnsweredWrongInRound;
   EditLine AnswerField;
   int16_t CountdownDone = 0;
@@ -43,6 +44,7 @@ int16_t& PreviousRandomPick = values.PreviousRandomPick;
 int16_t& RoundEndChoice = values.RoundEndChoice;
 int16_t& AutomaticSetup = values.AutomaticSetup;
 int16_t& LeaveLearning = values.LeaveLearning;
+int16_t& GlobalQuestionDue = values.GlobalQuestionDue;
 std::vector<uint8_t>& AnsweredWrongInRound = values.AnsweredWrongInRound;
 EditLine& AnswerField = values.AnswerField;
 int16_t& CountdownDone = values.CountdownDone;

@@ -1,7 +1,9 @@
 // PlayMelody: the two short melodies after an answer, a rising scale for a right one and a falling
-// line for a wrong one, both played in the background while the picture is drawn.
+// line for a wrong one, both played in the background while the picture is drawn; in the softer
+// voice while the speech page's "SB-Ausgabe bei Melodien" is on.
 #include "learning/learning.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -11,5 +13,6 @@ constexpr std::string_view kWrongMelody = "MBt200l12o3g. l11o2gfedc";
 }  // namespace
 
 void PlayMelody(int right) {
-  SpeakerPlay(right == 1 ? kRightMelody : kWrongMelody);
+  const ToneVoice voice = SettingIsOn(kSpeechForMelodies) ? ToneVoice::kSoft : ToneVoice::kSpeaker;
+  SpeakerPlay(right == 1 ? kRightMelody : kWrongMelody, voice);
 }

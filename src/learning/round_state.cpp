@@ -42,6 +42,7 @@ void ResetRound() {
   RoundStats.done = 0;
   QuestionShown = 0;
   RoundState = 0;
+  GlobalQuestionDue = 1;
   for (int record = 1; record <= RecordCount; ++record) SetRecordMark(record, '0');
   AnsweredWrongInRound.assign(static_cast<size_t>(RecordCount) + 1, 0);
   for (std::string& slot : LastQuestion) slot.clear();

@@ -67,6 +67,7 @@ struct LearnRun {
   std::map<int, std::string> settings = QuietSettings();
   std::string library;
   std::string sound_log;
+  std::string speech_log;
   // Script lines for the main menu after the library was loaded, before learning starts.
   std::string on_the_menu;
   // The file dialog's row of the library: folders of drive D: come before it.
@@ -95,6 +96,7 @@ struct LearnRun {
     std::vector<std::string> environment = {dialog.install.Environment(),
                                             "LX_DRIVES=D=" + dialog.drive_d.path};
     if (!sound_log.empty()) environment.push_back("LX_SOUND_LOG=" + sound_log);
+    if (!speech_log.empty()) environment.push_back("LX_SPEECH_LOG=" + speech_log);
     return RunHeadless(Begin() + script, environment, dialog.work.path);
   }
   std::vector<std::string> Log() const { return LogLines(dialog.install.Log()); }
