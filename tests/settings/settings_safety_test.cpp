@@ -1,7 +1,8 @@
 // The settings file as a user meets it in bad moments, through the program itself: a save on a
 // full disk keeps the old LERNOX.SET byte for byte, starts never fail while other instances save,
-// a settings file that is a FIFO or a device gives the fatal report instead of a hang, and SIGHUP
-// ends a run with the end lines of the run log.
+// a settings file that is a FIFO or a device gives the fatal report instead of a hang, SIGHUP
+// ends a run with the end lines of the run log, and the signals of a write that failed (the
+// file-size limit, a broken pipe) end nothing by themselves.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -161,6 +162,44 @@ TEST(SettingsSafety, HangUpEndsTheRunWithItsEndLines) {
   EXPECT_EQ(log[3].substr(0, 20), "Ende der Sitzung am:");
   EXPECT_EQ(log[4].substr(0, 20), "Ende der Sitzung um:");
   EXPECT_EQ(log[5], "========================================");
+}
+
+// Under a file-size limit the run log's start lines do not fit: the fatal report for a full disk,
+// not the end of the process by SIGXFSZ, and no cut-off line left for the next run to continue.
+TEST(SettingsSafety, AFileSizeLimitGivesTheFatalReportWithoutATornLine) {
+  DialogRun run;
+  const std::string earlier(4000, '=');
+  WriteFile(run.install.dir.File("LERNOX.LOG"), earlier + "\r\n");
+  HeadlessProcess process =
+      StartHeadless("wait 1\nkey Space\n", {run.install.Environment()}, run.work.path, [] {
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      });
+  RunResult result = FinishHeadless(process, 30);
+  EXPECT_EQ(result.exit_status, 1) << result.stderr_text;
+  EXPECT_NE(result.stderr_text.find("Laufzeitfehler 61: Datenträger voll"), std::string::npos)
+      << result.stderr_text;
+  // The lines that fitted stay whole; the one that did not is gone.
+  const std::string log = run.install.Log();
+  ASSERT_GE(log.size(), earlier.size());
+  EXPECT_EQ(log.substr(earlier.size()),
+            "\r\n========================================\r\nStart der Sitzung am: 01.01.2000\r\n");
+}
+
+// SIGPIPE and SIGXFSZ from outside change nothing: the run goes on and ends in order.
+TEST(SettingsSafety, SignalsOfFailedWritesEndNothing) {
+  DialogRun run;
+  HeadlessProcess process =
+      StartHeadless("wait 100000\n", {run.install.Environment()}, run.work.path);
+  for (int tries = 0; tries < 500 && LogLines(run.install.Log()).size() < 3; ++tries) usleep(10000);
+  ASSERT_EQ(LogLines(run.install.Log()).size(), 3u) << "the start lines";
+  kill(process.pid, SIGPIPE);
+  kill(process.pid, SIGXFSZ);
+  usleep(100000);
+  kill(process.pid, SIGTERM);
+  RunResult result = FinishHeadless(process, 30);
+  EXPECT_EQ(result.exit_status, 0) << result.stderr_text;
+  EXPECT_EQ(LogLines(run.install.Log()).size(), 6u) << run.install.Log();
 }
 
 }  // namespace

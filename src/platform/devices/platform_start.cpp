@@ -42,7 +42,11 @@ void OnEndSignal(int /*signal_number*/) {
   PlatformRequestEnd();
 }
 
-void InstallEndSignals() {
+void InstallSignals() {
+  // A write past the file-size limit or into a pipe nobody reads fails as a write (EFBIG, EPIPE)
+  // and takes the path of every failed write, instead of ending the process on the spot.
+  signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
   sigemptyset(&action.sa_mask);
@@ -66,6 +70,7 @@ bool OpenSdlBackend() {
 #endif
 
 void PlatformStart() {
+  InstallSignals();
   ReadHostSettings();
   if (const auto& script_path = CurrentHostSettings().headless_script) {
     if (!OpenHeadlessBackend(script_path->c_str())) std::exit(2);
@@ -83,7 +88,6 @@ void PlatformStart() {
 #endif
     std::exit(1);
   }
-  InstallEndSignals();
   SetScreenMode(ScreenMode::kText);
   MouseDriverReset();
   KeyboardFlush();
