@@ -1,6 +1,9 @@
-// Printing a library through the main menu: the lines that reach a printer file, and a printer
-// that fails, reported once at the end.
+// Printing a library through the main menu: the lines that reach a printer file, a printer that
+// fails, reported once at the end, and a print command that never ends while the user asks to end.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -43,14 +46,18 @@ std::vector<int> Tones(const std::string& log) {
 struct PrintRun {
   DialogRun run;
   TempDir out;
-  RunResult Print(const std::string& printer, const std::string& script_after) {
+  HeadlessProcess StartPrint(const std::string& printer, const std::string& script_after) {
     Touch(run.drive_d.File("LIB.BIB"), LibraryBytes());
     std::string script = std::string(kLoad) + kDriveD + ClickRow(1) + kOk + "wait 2\n" + kPrint +
                          run.ShotDuringMessage("sending.pgm") + script_after;
-    return RunHeadless(script,
-                       {run.install.Environment(), "LX_DRIVES=D=" + run.drive_d.path,
-                        "LX_PRINTER=" + printer, "LX_SOUND_LOG=" + out.File("sound.log")},
-                       run.work.path);
+    return StartHeadless(script,
+                         {run.install.Environment(), "LX_DRIVES=D=" + run.drive_d.path,
+                          "LX_PRINTER=" + printer, "LX_SOUND_LOG=" + out.File("sound.log")},
+                         run.work.path);
+  }
+  RunResult Print(const std::string& printer, const std::string& script_after) {
+    HeadlessProcess process = StartPrint(printer, script_after);
+    return FinishHeadless(process, 30);
   }
 };
 
@@ -67,14 +74,16 @@ TEST(PrintLibrary, APrinterFileReceivesEveryLineAsStored) {
   EXPECT_EQ(Tones(ReadFile(print.out.File("sound.log"))), std::vector<int>{});
 }
 
-// A command that ends in failure, and a printer file that cannot be opened: the print goes on to
-// the end of the library, then the bell and one error message.
+// A command that ends in failure, a printer file that cannot be opened, a FIFO nobody reads and a
+// directory: the print goes on to the end of the library, then the bell and one error message.
 class FailingPrinter : public testing::TestWithParam<const char*> {};
 
 TEST_P(FailingPrinter, IsReportedOnceAtTheEnd) {
   PrintRun print;
   std::string printer = GetParam();
   if (printer[0] != '|') printer = print.out.File(printer);
+  if (printer == print.out.File("fifo")) mkfifo(printer.c_str(), 0600);
+  if (printer == print.out.File("ordner")) mkdir(printer.c_str(), 0700);
   RunResult result = print.Print(printer, "wait 1\n" + print.run.ShotDuringMessage("error.pgm") +
                                               "key Space\n" + print.run.Shot("after.pgm") +
                                               "wait 2\n" + print.run.Shot("later.pgm"));
@@ -90,9 +99,54 @@ TEST_P(FailingPrinter, IsReportedOnceAtTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailingPrinter,
-                         testing::Values("|false", "|/no/such/printer", "kein/ordner/lpt1.txt"),
+                         testing::Values("|false", "|/no/such/printer", "kein/ordner/lpt1.txt",
+                                         "fifo", "ordner"),
                          [](const testing::TestParamInfo<const char*>& param_info) {
                            return std::to_string(param_info.index);
+                         });
+
+// A print command that never ends. A signal to end stops it (one that ignores SIGTERM is killed)
+// and ends the run in order with its end lines.
+struct EndRequest {
+  const char* name;
+  int signal_number;
+  bool command_ignores_term;
+};
+
+class EndDuringPrint : public testing::TestWithParam<EndRequest> {};
+
+TEST_P(EndDuringPrint, StopsTheCommandAndEndsInOrder) {
+  PrintRun print;
+  const EndRequest& request = GetParam();
+  const std::string pid_file = print.out.File("pid");
+  const std::string command = print.out.File("drucker.sh");
+  WriteFile(command, std::string("#!/bin/sh\n") +
+                         (request.command_ignores_term ? "trap '' TERM\n" : "") + "echo $$ > '" +
+                         pid_file + ".neu' && mv '" + pid_file + ".neu' '" + pid_file +
+                         "'\nexec sleep 600\n");
+  chmod(command.c_str(), 0755);
+  HeadlessProcess process = print.StartPrint("|" + command, "wait 1000\n");
+  for (int tries = 0; tries < 2000 && access(pid_file.c_str(), F_OK) != 0; ++tries) usleep(10000);
+  ASSERT_EQ(access(pid_file.c_str(), F_OK), 0) << "the print command did not start";
+  const pid_t child = std::stoi(ReadFile(pid_file));
+  kill(process.pid, request.signal_number);
+  RunResult result = FinishHeadless(process, 30);
+
+  EXPECT_EQ(result.exit_status, 0) << result.stderr_text;
+  std::vector<std::string> log = LogLines(print.run.install.Log());
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[3].substr(0, 20), "Ende der Sitzung am:");
+  EXPECT_EQ(log[5], "========================================");
+  EXPECT_NE(kill(child, 0), 0) << "the print command still runs";
+  if (kill(child, 0) == 0) kill(child, SIGKILL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, EndDuringPrint,
+                         testing::Values(EndRequest{"term", SIGTERM, true},
+                                         EndRequest{"hangup", SIGHUP, false},
+                                         EndRequest{"interrupt", SIGINT, false}),
+                         [](const testing::TestParamInfo<EndRequest>& param_info) {
+                           return std::string(param_info.param.name);
                          });
 
 }  // namespace

@@ -1,15 +1,26 @@
 // The printer LPT1 (to a file, to a command, to the default print command, and the device errors
-// of a command that fails) and the command interpreter with a file path no shell could keep whole.
+// of a command that fails), the command interpreter with a file path no shell could keep whole,
+// and the wait for an outside program: its time limit and a request to end meanwhile.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "platform/dos.h"
 #include "platform/dos_test_tree.h"
 #include "platform/internal/backend.h"
+#include "platform/internal/host_program.h"
 #include "platform/internal/host_settings.h"
+#include "platform/platform.h"
 
 namespace {
+
+// As the program does from its start: a reader that goes away makes a write fail, no more.
+const bool kBrokenPipesIgnored = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
 
 void Print(const std::vector<std::string>& lines) {
   int handle = DosOpen("LPT1", DosOpenMode::kOutput);
@@ -91,12 +102,76 @@ TEST(DosPrinter, AFilesOwnBytesReachEveryPrinter) {
 }
 
 TEST(DosPrinter, DeviceErrors) {
+  ASSERT_TRUE(kBrokenPipesIgnored);
   DosTestTree tree;
   EXPECT_EQ(PrintTrapped("|false"), 57);
   EXPECT_EQ(PrintTrapped("|/gibt/es/nicht"), 68);
   EXPECT_EQ(PrintTrapped("|"), 68);
   EXPECT_EQ(PrintTrapped(tree.Host("fehlt/drucker.txt")), 68);
   EXPECT_EQ(PrintTrapped("|true"), 0);
+  // A FIFO: none reading it fails at the open; a reader that goes away fails the print.
+  mkfifo(tree.Host("fifo").c_str(), 0600);
+  EXPECT_EQ(PrintTrapped(tree.Host("fifo")), 68);
+  std::thread reader([&] {
+    int fd = -1;
+    while (fd < 0) fd = open(tree.Host("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    usleep(100000);
+    close(fd);
+  });
+  usleep(20000);
+  setenv("LX_PRINTER", tree.Host("fifo").c_str(), 1);
+  ReadHostSettings();
+  DosArmErrorTrap();
+  Print(std::vector<std::string>(100000, "eine Zeile, die keiner liest"));
+  unsetenv("LX_PRINTER");
+  ReadHostSettings();
+  reader.join();
+  EXPECT_EQ(DosDisarmErrorTrap(), 57);
+}
+
+bool Runs(pid_t pid) {
+  return kill(pid, 0) == 0;
+}
+
+// The pid an outside program wrote to `pid_file` before it went to sleep.
+pid_t PidIn(const std::string& pid_file) {
+  return static_cast<pid_t>(std::stol(ReadFile(pid_file)));
+}
+
+int g_requests_served = 0;
+void CountRequest() {
+  ++g_requests_served;
+}
+
+std::string g_pid_file;
+// The window is closed once the program has begun to sleep; the back end sees it when kept alive.
+void CloseWindowOnceAsleep() {
+  if (access(g_pid_file.c_str(), F_OK) == 0) PlatformRequestEnd();
+}
+
+// A program that outlives its time limit is stopped; so is one that ignores SIGTERM when the
+// window is closed meanwhile, after which the request to end is served.
+TEST(HostProgram, StoppedByItsTimeLimitAndByARequestToEnd) {
+  DosTestTree tree;
+  const std::string pid_file = tree.Host("pid");
+  const std::string sleeper =
+      "echo $$ > " + pid_file + ".neu; mv " + pid_file + ".neu " + pid_file + "; exec sleep 600";
+  HostProgramOutcome timed =
+      RunHostProgram({{"/bin/sh", "-c", sleeper}, false, nullptr, false, 1000});
+  EXPECT_EQ(timed.end, HostProgramEnd::kTimedOut);
+  EXPECT_FALSE(Runs(PidIn(pid_file)));
+
+  unlink(pid_file.c_str());
+  g_pid_file = pid_file;
+  void (*saved_keep_alive)() = g_backend.keep_alive;
+  g_backend.keep_alive = CloseWindowOnceAsleep;
+  PlatformSetEndRequestHandler(CountRequest);
+  HostProgramOutcome stopped = RunHostProgram({{"/bin/sh", "-c", "trap '' TERM; " + sleeper}});
+  g_backend.keep_alive = saved_keep_alive;
+  PlatformSetEndRequestHandler(nullptr);
+  EXPECT_EQ(stopped.end, HostProgramEnd::kStopped);
+  EXPECT_EQ(g_requests_served, 1);
+  EXPECT_FALSE(Runs(PidIn(pid_file)));
 }
 
 int g_keep_alive_calls = 0;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,11 +75,27 @@ HeadlessProcess StartHeadless(const std::string& script,
   return process;
 }
 
-RunResult FinishHeadless(HeadlessProcess& process) {
+RunResult FinishHeadless(HeadlessProcess& process, int limit_s) {
   int status = 0;
-  waitpid(process.pid, &status, 0);
+  bool hung = false;
+  if (limit_s > 0) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(limit_s);
+    while (waitpid(process.pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > give_up) {
+        kill(process.pid, SIGKILL);
+        hung = true;
+        waitpid(process.pid, &status, 0);
+        break;
+      }
+      usleep(10000);
+    }
+  } else {
+    waitpid(process.pid, &status, 0);
+  }
   RunResult result;
-  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.exit_status = hung                ? kHung
+                       : WIFEXITED(status) ? WEXITSTATUS(status)
+                                           : 128 + WTERMSIG(status);
   result.stderr_text = ReadFile(process.stderr_path);
   return result;
 }

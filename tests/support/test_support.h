@@ -52,7 +52,10 @@ HeadlessProcess StartHeadless(const std::string& script,
                               const std::string& cwd = "",
                               const std::function<void()>& in_child = {},
                               const std::string& program = "");
-RunResult FinishHeadless(HeadlessProcess& process);
+// A program still running after `limit_s` seconds (0: no limit) is killed: a hang then fails the
+// test with exit status kHung instead of holding it for ever.
+inline constexpr int kHung = -2;
+RunResult FinishHeadless(HeadlessProcess& process, int limit_s = 0);
 
 // A binary P5 screen dump: width, height and one byte per pixel.
 struct Pgm {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/internal/dos_host.h"
+#include "platform/internal/host_program.h"
 #include "platform/platform.h"
 
 namespace {
@@ -60,7 +60,7 @@ void DrawTestPicture() {
       } else if (static_cast<uint8_t>(key[1]) == scan::kF1 + 1) {
         SetScreenMode(ScreenMode::kText);
         TextPrint("Externes Programm läuft"_cp);
-        DosRunHostProgram({"/bin/sleep", "2"}, false, nullptr, false);
+        RunHostProgram({{"/bin/sleep", "2"}});
       } else {
         // Other extended keys leave their scan code as a glyph in yellow.
         DrawGlyph(cursor_x, 40, static_cast<uint8_t>(key[1]), 14);

@@ -117,6 +117,10 @@ void PlatformRequestEnd() {
   g_end_requested = 1;
 }
 
+bool PlatformEndRequested() {
+  return g_end_requested != 0;
+}
+
 void PlatformPoll(PollKind kind, int64_t deadline_ms) {
   g_backend.poll(kind, std::min(deadline_ms, ClockNextChangeMs()));
   PlatformServeEndRequest();

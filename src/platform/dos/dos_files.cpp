@@ -32,8 +32,8 @@ struct OpenFile {
   int fd = -1;
   DosOpenMode mode = DosOpenMode::kInput;
   std::string dos_path;
-  bool is_printer = false;
-  std::vector<std::string> printer_command;  // a job for a command: bytes go out at close
+  bool is_printer = false;  // its bytes collect in printer_job and go out at close
+  DosPrinterTarget printer;
   std::string printer_job;
   // Read files only: as large as the file and one byte more, within the two buffer sizes.
   std::unique_ptr<char[]> input;
@@ -74,10 +74,6 @@ int AddFile(std::unique_ptr<OpenFile> file) {
   return static_cast<int>(g_files.size());
 }
 
-int WriteError(const OpenFile& file, int host_errno) {
-  return file.is_printer ? dos_error::kDeviceIo : DosErrorFromErrno(host_errno);
-}
-
 // Writes what waits in the output buffer, in one write call unless the host takes less; returns
 // 0 or the error number. What a failed append wrote of the buffer is cut off again where nobody
 // else has appended since, so that no torn line stays for the next writer to continue.
@@ -89,7 +85,7 @@ int FlushOutput(OpenFile& file) {
     ssize_t written = write(file.fd, file.output.data() + done, file.output.size() - done);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      error = WriteError(file, written < 0 ? errno : ENOSPC);
+      error = DosErrorFromErrno(written < 0 ? errno : ENOSPC);
       break;
     }
     done += static_cast<std::size_t>(written);
@@ -338,8 +334,8 @@ int OpenHostFile(const DosResolved& place, OpenFile& file, int& error) {
 // otherwise removes it, leaving the old file as it was. Returns 0 or the error number.
 int FinishTempFile(OpenFile& file, int error) {
   if (error == 0 && file.write_failed) error = dos_error::kDiskFull;
-  if (error == 0 && fsync(file.fd) != 0) error = WriteError(file, errno);
-  if (close(file.fd) != 0 && error == 0) error = WriteError(file, errno);
+  if (error == 0 && fsync(file.fd) != 0) error = DosErrorFromErrno(errno);
+  if (close(file.fd) != 0 && error == 0) error = DosErrorFromErrno(errno);
   file.fd = -1;
   if (error == 0 && rename(file.temp_host.c_str(), file.final_host.c_str()) != 0)
     error = DosErrorFromErrno(errno);
@@ -360,7 +356,7 @@ int DosOpen(std::string_view dos_path, DosOpenMode mode) {
       return 0;
     }
     file->is_printer = true;
-    if (int error = DosPrinterOpen(file->fd, file->printer_command)) {
+    if (int error = DosPrinterOpen(file->printer)) {
       DosRaise(error, dos_path);
       return 0;
     }
@@ -402,9 +398,8 @@ void DosClose(int handle) {
   if (!file->temp_host.empty())
     error = FinishTempFile(*file, error);
   else if (file->fd >= 0 && close(file->fd) != 0 && error == 0 && !IsReadMode(file->mode))
-    error = WriteError(*file, errno);
-  if (error == 0 && !file->printer_command.empty())
-    error = DosPrinterPrint(file->printer_command, file->printer_job, file->utf8);
+    error = DosErrorFromErrno(errno);
+  if (file->is_printer) error = DosPrinterPrint(file->printer, file->printer_job, file->utf8);
   if (error != 0) DosRaise(error, file->dos_path);
 }
 
@@ -503,13 +498,13 @@ void Write(int handle, std::string_view bytes, bool source_bytes, bool end_line)
     DosRaise(dos_error::kPathFileAccess, file->dos_path);
     return;
   }
-  std::string& out = file->printer_command.empty() ? file->output : file->printer_job;
+  std::string& out = file->is_printer ? file->printer_job : file->output;
   if (file->utf8 && !source_bytes)
     out.append(DosCp437ToUtf8(bytes));
   else
     out.append(bytes);
   if (end_line) out.append(file->line_end);
-  if (file->printer_command.empty() && file->output.size() >= kBufferBytes) {
+  if (!file->is_printer && file->output.size() >= kBufferBytes) {
     if (int error = FlushOutput(*file)) DosRaise(error, file->dos_path);
   }
 }
@@ -555,6 +550,7 @@ void DosAbandonFiles() {
       FlushOutput(*file);
       close(file->fd);
     }
+    if (file->printer.fd >= 0) close(file->printer.fd);
     // An output not closed is not complete: the old file stays.
     if (!file->temp_host.empty()) unlink(file->temp_host.c_str());
     file.reset();

@@ -1,8 +1,11 @@
 // The printer "LPT1": by default the host print system (`lp` takes the text on its standard
 // input when the file is closed, in UTF-8); LX_PRINTER names another command ("|command args") or
-// a file, which receive the bytes unchanged: a library's own bytes, in its own encoding.
+// a file, which receive the bytes unchanged: a library's own bytes, in its own encoding. A job
+// that has not gone out after a minute is given up as a printer that does not answer.
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -10,17 +13,23 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/internal/dos_host.h"
+#include "platform/internal/host_program.h"
 #include "platform/internal/host_settings.h"
+
+namespace {
+constexpr int kPrintTimeLimitMs = 60000;
+}
 
 bool DosIsPrinter(std::string_view dos_path) {
   std::string name = DosUpper(dos_path);
   return name == "LPT1" || name == "LPT1:";
 }
 
-int DosPrinterOpen(int& fd, std::vector<std::string>& command) {
+int DosPrinterOpen(DosPrinterTarget& printer) {
   const std::string target = CurrentHostSettings().printer.value_or("");
+  std::vector<std::string>& command = printer.command;
   command.clear();
-  fd = -1;
+  printer.fd = -1;
   if (target.empty()) {
     command.push_back("lp");
     return 0;
@@ -29,8 +38,18 @@ int DosPrinterOpen(int& fd, std::vector<std::string>& command) {
     command = HostCommandWords(std::string_view(target).substr(1));
     return command.empty() ? dos_error::kDeviceUnavailable : 0;
   }
-  fd = open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  return fd < 0 ? dos_error::kDeviceUnavailable : 0;
+  // Never waiting at the open: a FIFO nobody reads fails at once, as a directory does.
+  printer.fd =
+      open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (printer.fd < 0) return dos_error::kDeviceUnavailable;
+  struct stat info;
+  if (fstat(printer.fd, &info) != 0 ||
+      !(S_ISREG(info.st_mode) || S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
+    close(printer.fd);
+    printer.fd = -1;
+    return dos_error::kDeviceUnavailable;
+  }
+  return 0;
 }
 
 namespace {
@@ -50,11 +69,29 @@ std::string PrintSystemText(const std::string& bytes) {
 
 }  // namespace
 
-int DosPrinterPrint(const std::vector<std::string>& command, const std::string& bytes, bool utf8) {
+int DosPrinterPrint(DosPrinterTarget& printer, const std::string& bytes, bool utf8) {
+  if (printer.fd >= 0) {
+    int error = WriteWhileServing(printer.fd, bytes, kPrintTimeLimitMs);
+    if (close(printer.fd) != 0 && error == 0) error = errno;
+    printer.fd = -1;
+    if (error == 0) return 0;
+    return error == ETIMEDOUT ? dos_error::kDeviceTimeout : dos_error::kDeviceIo;
+  }
   const bool print_system =
       !CurrentHostSettings().printer.has_value() || CurrentHostSettings().printer->empty();
   const std::string text = print_system && !utf8 ? PrintSystemText(bytes) : bytes;
-  int status = DosRunHostProgram(command, true, &text, true);
-  if (status < 0) return dos_error::kDeviceUnavailable;
-  return status == 0 ? 0 : dos_error::kDeviceIo;
+  const HostProgramOutcome outcome =
+      RunHostProgram({printer.command, true, &text, true, kPrintTimeLimitMs});
+  switch (outcome.end) {
+    case HostProgramEnd::kExited:
+      return outcome.exit_status == 0 ? 0 : dos_error::kDeviceIo;
+    case HostProgramEnd::kNotStarted:
+      return dos_error::kDeviceUnavailable;
+    case HostProgramEnd::kTimedOut:
+      return dos_error::kDeviceTimeout;
+    case HostProgramEnd::kSignalled:
+    case HostProgramEnd::kStopped:
+      break;
+  }
+  return dos_error::kDeviceIo;
 }

@@ -1,5 +1,6 @@
-// Running a host program and waiting for it while the window keeps answering: the printer
-// command and the command interpreter's programs.
+// Running an outside program and waiting for it, and writing to a device or FIFO that does not
+// take its bytes at once, while the window keeps answering and a request to end is served: the
+// printer and the command interpreter's programs.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,19 +10,37 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 
 #include "platform/internal/backend.h"
-#include "platform/internal/dos_host.h"
+#include "platform/internal/host_program.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr int kKeepAliveMs = 10;
+constexpr int kTurnMs = 10;
+constexpr int64_t kStopGraceMs = 2000;
 
-void KeepAlive() {
-  if (g_backend.keep_alive != nullptr) g_backend.keep_alive();
+int64_t MonotonicMs() {
+  struct timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
+
+// The moment a time limit passes; INT64_MAX for none.
+int64_t Deadline(int time_limit_ms) {
+  return time_limit_ms > 0 ? MonotonicMs() + time_limit_ms : INT64_MAX;
+}
+
+// Sleeps until `fd` (-1: none) takes bytes, a signal comes or kTurnMs have passed, then keeps the
+// back end alive. Whether `fd` is ready.
+bool Turn(int fd) {
+  struct pollfd ready = {fd, POLLOUT, 0};
+  int got = poll(&ready, fd >= 0 ? 1 : 0, kTurnMs);
+  g_backend.keep_alive();
+  return got > 0;
 }
 
 // Whether the child has ended; its status goes to `status`.
@@ -30,74 +49,117 @@ bool Ended(pid_t pid, int& status) {
   return done == pid || (done < 0 && errno != EINTR);
 }
 
-// Feeds `input` to the pipe while the child runs; stops early when the child ends or stops
-// reading. Returns whether the child has already ended.
-bool Feed(int pipe_fd, pid_t pid, const std::string& input, int& status) {
-  std::size_t done = 0;
-  while (done < input.size()) {
-    struct pollfd ready = {pipe_fd, POLLOUT, 0};
-    if (poll(&ready, 1, kKeepAliveMs) > 0) {
-      ssize_t written = write(pipe_fd, input.data() + done, input.size() - done);
-      if (written < 0 && errno != EINTR && errno != EAGAIN) return false;
-      if (written > 0) done += static_cast<std::size_t>(written);
+// SIGTERM, then SIGKILL when it has not ended after the grace; the child is reaped either way.
+void Stop(pid_t pid, int& status) {
+  kill(pid, SIGTERM);
+  const int64_t kill_at = MonotonicMs() + kStopGraceMs;
+  while (!Ended(pid, status)) {
+    if (MonotonicMs() >= kill_at) {
+      kill(pid, SIGKILL);
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      return;
     }
-    KeepAlive();
-    if (Ended(pid, status)) return true;
+    Turn(-1);
   }
-  return false;
+}
+
+pid_t Spawn(const HostProgram& program, int input_fd) {
+  std::vector<char*> args;
+  for (const std::string& arg : program.argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (input_fd >= 0) posix_spawn_file_actions_adddup2(&actions, input_fd, STDIN_FILENO);
+  if (program.quiet_output)
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  // Ignored signals stay ignored across exec: the child gets the host's defaults back.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults, none;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = 0;
+  int spawned = program.search_path
+                    ? posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ)
+                    : posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : -1;
 }
 
 }  // namespace
 
-int DosRunHostProgram(const std::vector<std::string>& argv, bool search_path,
-                      const std::string* input, bool quiet_output) {
-  if (argv.empty()) return -1;
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
+HostProgramOutcome RunHostProgram(const HostProgram& program) {
+  if (program.argv.empty()) return {};
   int pipe_fds[2] = {-1, -1};
-  if (input != nullptr) {
-    if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
-      posix_spawn_file_actions_destroy(&actions);
-      return -1;
-    }
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], STDIN_FILENO);
+  if (program.input != nullptr && pipe2(pipe_fds, O_CLOEXEC) != 0) return {};
+  const pid_t pid = Spawn(program, pipe_fds[0]);
+  if (pipe_fds[0] >= 0) close(pipe_fds[0]);
+  int feed_fd = pipe_fds[1];
+  if (pid < 0) {
+    if (feed_fd >= 0) close(feed_fd);
+    return {};
   }
-  if (quiet_output)
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  if (feed_fd >= 0) fcntl(feed_fd, F_SETFL, O_NONBLOCK);
 
-  pid_t pid = 0;
-  int spawned = search_path ? posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ)
-                            : posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (input != nullptr) close(pipe_fds[0]);
-  if (spawned != 0) {
-    if (input != nullptr) close(pipe_fds[1]);
-    return -1;
-  }
-
+  const int64_t give_up_ms = Deadline(program.time_limit_ms);
+  std::size_t fed = 0;
   int status = 0;
-  bool ended = false;
-  if (input != nullptr) {
-    // A child that stops reading must not end this process with SIGPIPE.
-    struct sigaction ignore = {}, previous = {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &previous);
-    fcntl(pipe_fds[1], F_SETFL, O_NONBLOCK);
-    ended = Feed(pipe_fds[1], pid, *input, status);
-    close(pipe_fds[1]);
-    sigaction(SIGPIPE, &previous, nullptr);
+  HostProgramOutcome outcome;
+  while (true) {
+    if (feed_fd >= 0 && fed == program.input->size()) {
+      close(feed_fd);  // the end of its input
+      feed_fd = -1;
+    }
+    if (Turn(feed_fd) && feed_fd >= 0) {
+      ssize_t written = write(feed_fd, program.input->data() + fed, program.input->size() - fed);
+      if (written > 0) fed += static_cast<std::size_t>(written);
+      // A child that stops reading (EPIPE) gets no more; it ends in its own time.
+      if (written < 0 && errno != EINTR && errno != EAGAIN) fed = program.input->size();
+    }
+    if (Ended(pid, status)) break;
+    if (PlatformEndRequested()) {
+      Stop(pid, status);
+      if (feed_fd >= 0) close(feed_fd);
+      PlatformServeEndRequest();
+      return {HostProgramEnd::kStopped, 0};
+    }
+    if (MonotonicMs() >= give_up_ms) {
+      Stop(pid, status);
+      outcome.end = HostProgramEnd::kTimedOut;
+      break;
+    }
   }
-  const struct timespec pause = {0, kKeepAliveMs * 1000000L};
-  while (!ended && !Ended(pid, status)) {
-    KeepAlive();
-    nanosleep(&pause, nullptr);
-  }
-  if (!WIFEXITED(status)) return -1;
-  int code = WEXITSTATUS(status);
+  if (feed_fd >= 0) close(feed_fd);
+  if (outcome.end == HostProgramEnd::kTimedOut) return outcome;
+  if (!WIFEXITED(status)) return {HostProgramEnd::kSignalled, 0};
   // posix_spawn reports a program it could not start as exit status 127 on some systems.
-  return code == 127 ? -1 : code;
+  if (WEXITSTATUS(status) == 127) return {};
+  return {HostProgramEnd::kExited, WEXITSTATUS(status)};
+}
+
+int WriteWhileServing(int fd, std::string_view bytes, int time_limit_ms) {
+  const int64_t give_up_ms = Deadline(time_limit_ms);
+  while (!bytes.empty()) {
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno != EINTR && errno != EAGAIN) return errno;
+    if (written == 0) return EIO;
+    if (PlatformEndRequested()) {
+      PlatformServeEndRequest();
+      return EINTR;
+    }
+    if (MonotonicMs() >= give_up_ms) return ETIMEDOUT;
+    Turn(fd);
+  }
+  return 0;
 }

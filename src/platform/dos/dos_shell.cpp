@@ -4,6 +4,7 @@
 
 #include "platform/dos.h"
 #include "platform/internal/dos_host.h"
+#include "platform/internal/host_program.h"
 
 namespace {
 
@@ -29,5 +30,5 @@ void DosShell(std::string_view command_line) {
     if (file.empty()) return;
     argv.push_back(file);
   }
-  DosRunHostProgram(argv, false, nullptr, false);
+  RunHostProgram({argv});
 }

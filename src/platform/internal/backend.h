@@ -72,6 +72,9 @@ void PlatformRequestEnd();
 // at once and ends with status 1 whatever the handler asks for.
 [[noreturn]] void PlatformEndOnHostFailure();
 
+// Whether a request to end has come and waits to be served.
+bool PlatformEndRequested();
+
 // Runs the end-request handler when a request to end has come, without polling the back end:
 // loops that read long files call it, so that a signal does not wait for their end.
 void PlatformServeEndRequest();

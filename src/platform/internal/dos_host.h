@@ -93,20 +93,17 @@ void DosAbandonFiles();
 // Ends every directory search.
 void DosResetSearches();
 
-// The printer: whether a DOS path names it, opening it (a file target gives `fd`, a command target
-// its argv, run on the collected bytes at close) and printing a collected job. Both return 0 or
-// the error number.
+// The printer: whether a DOS path names it, opening its target, and printing the job collected
+// while it was open, which also closes the target. Both return 0 or the error number.
+struct DosPrinterTarget {
+  int fd = -1;                       // a file (appended to), a device or a FIFO with a reader
+  std::vector<std::string> command;  // else the command that takes the job on standard input
+};
 bool DosIsPrinter(std::string_view dos_path);
-int DosPrinterOpen(int& fd, std::vector<std::string>& command);
+int DosPrinterOpen(DosPrinterTarget& target);
 // `utf8`: the job's bytes are UTF-8 already (else code page 437, which the print system gets as
 // UTF-8).
-int DosPrinterPrint(const std::vector<std::string>& command, const std::string& bytes, bool utf8);
-
-// Runs a host program (argv[0] the path, or a name searched on PATH with `search_path`) with
-// `input` on its standard input and waits for it, keeping the back end alive about every 10 ms.
-// Returns its exit status, or -1 when it could not be started or was killed by a signal.
-int DosRunHostProgram(const std::vector<std::string>& argv, bool search_path,
-                      const std::string* input, bool quiet_output);
+int DosPrinterPrint(DosPrinterTarget& target, const std::string& bytes, bool utf8);
 
 // How far apart the time stamps of one change may lie on a file system (statfs's f_type): a few
 // milliseconds where they come from a fine clock, seconds on FAT and on any file system not known.

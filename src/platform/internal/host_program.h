@@ -1,0 +1,41 @@
+// Running an outside program (the editor, a print command) and waiting for it while the program
+// keeps serving the window and requests to end, and writing to a device or FIFO that way.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// An outside program to run.
+struct HostProgram {
+  std::vector<std::string> argv;       // argv[0]: a path, or a name looked up on PATH
+  bool search_path = false;            // look argv[0] up on PATH
+  const std::string* input = nullptr;  // fed to its standard input (else it inherits ours)
+  bool quiet_output = false;           // its standard output goes to /dev/null
+  int time_limit_ms = 0;               // stopped when it runs longer; 0: no limit
+};
+
+enum class HostProgramEnd {
+  kExited,      // it ended by itself with `exit_status`
+  kNotStarted,  // it could not be started
+  kSignalled,   // a signal ended it
+  kTimedOut,    // its time limit passed and it was stopped
+  kStopped,     // stopped for a request to end whose handler returned
+};
+
+struct HostProgramOutcome {
+  HostProgramEnd end = HostProgramEnd::kNotStarted;
+  int exit_status = 0;
+};
+
+// Runs the program and waits for it. About every 10 ms meanwhile the back end is kept alive (the
+// window answers; input meanwhile is not the program's) and a request to end is looked at: it
+// stops the program (SIGTERM, SIGKILL 2 s later) and then runs the end-request handler, which
+// normally ends the process. The child starts with the host's default for the signals this
+// process ignores.
+HostProgramOutcome RunHostProgram(const HostProgram& program);
+
+// Writes all of `bytes` to `fd` (a device, a FIFO), waiting in the same way while it does not
+// take them. Returns 0, the errno of a failed write, ETIMEDOUT when `time_limit_ms` (0: none)
+// passed, or EINTR when a request to end came and its handler returned.
+int WriteWhileServing(int fd, std::string_view bytes, int time_limit_ms);
