@@ -64,10 +64,12 @@ void ResetLibraryValues();
 // ---- Validation and indexing ----
 
 // The first fault of a library file: the message the message line shows for it (empty when every
-// check passed) and the distance of its characters there.
+// check passed), the distance of its characters there, and the record the message names (0 for
+// none).
 struct LibraryFault {
   std::string message;
   int dx = 10;
+  int record = 0;
 };
 
 // Checks the library file at full_path (a DOS path) and returns its first fault without showing

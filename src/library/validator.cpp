@@ -17,7 +17,9 @@ LibraryFault RecordFault(std::string_view before, int record, std::string_view a
   std::string message(before);
   message += WithLeadingBlank(record);
   message += after;
-  return Fault(message);
+  LibraryFault fault = Fault(message);
+  fault.record = record;
+  return fault;
 }
 
 // The number of lines, counted up to one more than a library may have.

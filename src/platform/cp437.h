@@ -79,6 +79,9 @@ constexpr char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
 // "oe" for "œ", "-" for "–"); empty when there is none.
 std::string_view TransliterationOf(char32_t code_point);
 
+// Whether text is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF), the
+// rule by which a text file reads as UTF-8.
+bool IsWellFormedUtf8(std::string_view text);
 // Run-time conversion of UTF-8 text (script lines, host input); characters without a code page 437
 // form are dropped.
 std::string Utf8ToCp437(std::string_view utf8);

@@ -40,6 +40,9 @@ int DosCurrentDirectory(int drive_number, std::string& dir);
 // name in upper case). Empty when the drive is not there or the path holds an empty name (two
 // separators in a row).
 std::string DosToHostPath(std::string_view dos_path);
+// The other way: the DOS path on drive C: of a host path (absolute, or relative to the working
+// directory), each name as a listing shows it; empty when the path lies outside the drive.
+std::string DosPathOfHost(std::string_view host_path);
 
 // Directory search into a 43-byte find record (attribute at 21, time 22, date 24, size 26,
 // name at 30 with a zero byte). Return 0 on a match, 2 file not found, 3 path not found,

@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/internal/dos_host.h"
@@ -121,4 +123,36 @@ int DosCurrentDirectory(int drive_number, std::string& dir) {
   }
   dir = shown;
   return 0;
+}
+
+std::string DosPathOfHost(std::string_view host_path) {
+  const std::string absolute = AbsoluteHostPath(std::string(host_path));
+  DosDrive* drive = DosDriveAt(kDriveC);
+  if (drive == nullptr) return "";
+  const std::string& root = drive->root;
+  if (root != "/" && (absolute.compare(0, root.size(), root) != 0 ||
+                      (absolute.size() > root.size() && absolute[root.size()] != '/')))
+    return "";
+  std::vector<std::string> names;
+  for (std::size_t pos = root == "/" ? 0 : root.size(); pos < absolute.size();) {
+    std::size_t next = absolute.find('/', pos);
+    if (next == std::string::npos) next = absolute.size();
+    std::string name = absolute.substr(pos, next - pos);
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+    } else if (!name.empty() && name != ".") {
+      names.push_back(name);
+    }
+    pos = next + 1;
+  }
+  std::string host = root, dos_path = "C:";
+  for (const std::string& name : names) {
+    std::string dos_name = DosNameOfHostEntry(host, name);
+    dos_path += '\\';
+    // A name that is not there stays as written, and the path leads nowhere.
+    dos_path += dos_name.empty() ? name : dos_name;
+    host = DosJoinHost(host, name);
+  }
+  if (names.empty()) dos_path += '\\';
+  return dos_path;
 }

@@ -147,6 +147,13 @@ std::vector<KnownForm> g_known_forms;  // the most recent last
 
 }  // namespace
 
+bool IsWellFormedUtf8(std::string_view text) {
+  Utf8Check check;
+  for (std::size_t i = 0; i < text.size() && check.valid; ++i)
+    check.Take(static_cast<unsigned char>(text[i]));
+  return check.valid && check.expected == 0;
+}
+
 DosTextForm DosDetectTextForm(int fd, char* buffer, std::size_t buffer_bytes) {
   FileState state;
   if (!StateOf(fd, state)) return Detect(fd, buffer, buffer_bytes);
