@@ -7,6 +7,6 @@ set -eu
 cd "$(dirname "$0")"
 tools/ensure-packages.sh tools/packages-build.txt
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target lernox lx_packaging
+cmake --build build --target lernox lernox-tool lx_packaging
 cmake --install build --prefix "$(pwd)/build/installed" >/dev/null
 exec build/installed/bin/lernox "$@"

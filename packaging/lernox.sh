@@ -5,14 +5,19 @@
 # settings and switches, a BIB folder with copies of the sample libraries, and links to the
 # program files, which alone follow when the installed program changes. Files a user may have
 # changed are never overwritten; the installed program's directory is never written to.
+# lernox check|import|export ...: the commands on library files that need no window, run by
+# lernox-tool beside the program files; lernox --help lists them.
 set -eu
 
-if [ $# -gt 1 ] || [ "${1:-}" = "--help" ]; then
-  echo "usage: lernox [DIRECTORY]" >&2
+program_dir=$(CDPATH='' cd -- "$(dirname -- "$(readlink -f -- "$0")")/../share/lernox" && pwd)
+case ${1:-} in
+  check | import | export) exec "$program_dir/lernox-tool" "$@" ;;
+  --help | -h) exec "$program_dir/lernox-tool" --help ;;
+esac
+if [ $# -gt 1 ]; then
+  "$program_dir/lernox-tool" --help >&2
   exit 2
 fi
-
-program_dir=$(CDPATH='' cd -- "$(dirname -- "$(readlink -f -- "$0")")/../share/lernox" && pwd)
 data_home=${XDG_DATA_HOME:-}
 case $data_home in
   /*) ;;

@@ -4,6 +4,7 @@
 // a second run keeps the user's changes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -140,3 +141,31 @@ TEST(Installation, StartsInTheGivenDirectoryAndOnlyTheLinksFollowANewInstallatio
 }
 
 }  // namespace
+
+// The commands on library files run from the installed tree without a window and without setting
+// up the user's directory; --help lists them, a wrong call shows the same on standard error.
+TEST(Installation, LibraryCommandsNeedNoWindowAndNoUsersDirectory) {
+  Installation installed;
+  const std::string lernox = installed.root.File("usr/bin/lernox");
+  const std::string samples = installed.root.File("usr/share/lernox/BIB");
+  const std::string out = installed.shots.File("out.txt"), err = installed.shots.File("err.txt");
+  auto run = [&](const std::string& words) {
+    const std::string command = "cd '" + installed.shots.path + "' && HOME='" +
+                                installed.home.path + "' '" + lernox + "' " + words + " >'" + out +
+                                "' 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(run("--help"), 0);
+  EXPECT_NE(ReadFile(out).find("       lernox import [--from csv|tsv|kvtml]"), std::string::npos)
+      << ReadFile(out);
+  EXPECT_EQ(run("eins zwei"), 2);
+  EXPECT_NE(ReadFile(err).find("       lernox check FILE..."), std::string::npos);
+
+  EXPECT_EQ(run("check '" + samples + "/ENGLISCH.BIB' '" + samples + "/EINMAL1.BIB'"), 0);
+  EXPECT_EQ(ReadFile(out).find(samples + "/ENGLISCH.BIB: OK, "), 0u) << ReadFile(out);
+  EXPECT_EQ(run("export '" + samples + "/ENGLISCH.BIB' englisch.tsv"), 0) << ReadFile(err);
+  EXPECT_EQ(run("import --title Englisch englisch.tsv NEU.BIB"), 0) << ReadFile(err);
+  EXPECT_EQ(run("check NEU.BIB"), 0);
+  EXPECT_FALSE(fs::exists(installed.user_dir)) << "no user's directory for a command";
+}

@@ -1,0 +1,44 @@
+// Running the built lernox-tool as a user runs it: words, a working directory, and what it prints
+// on its two streams with its exit status.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+
+inline ToolRun RunTool(const std::vector<std::string>& words, const std::string& cwd) {
+  TempDir streams("lxtoolrun");
+  const std::string out_path = streams.File("out"), err_path = streams.File("err");
+  std::vector<std::string> argv_text = {LX_TOOL};
+  argv_text.insert(argv_text.end(), words.begin(), words.end());
+  std::vector<char*> argv;
+  for (std::string& word : argv_text) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT, 0600);
+  ToolRun run;
+  pid_t pid = -1;
+  if (posix_spawn(&pid, LX_TOOL, &actions, nullptr, argv.data(), environ) == 0) {
+    int wait_status = 0;
+    waitpid(pid, &wait_status, 0);
+    run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.out = ReadFile(out_path);
+  run.err = ReadFile(err_path);
+  return run;
+}
