@@ -86,6 +86,9 @@ void DosWrite(int handle, std::string_view bytes);
 // fields come as code page 437, a character the page lacks as its transliteration ("EUR" for "€")
 // or, when it has none, as "?".
 bool DosIsUtf8(int handle);
+// What a line of a UTF-8 file reads as: code page 437, a character the page lacks as its
+// transliteration ("EUR" for "€"), or "?" when it has none, as is a malformed sequence.
+std::string DosUtf8ToCp437(std::string_view utf8);
 // An output or append handle takes the text form of the input file `source`, so that a copy of it
 // is written as the source is: in UTF-8 when the source is (code page 437 text converted), after a
 // byte order mark when the source has one (only into an empty file), with the line end the

@@ -43,6 +43,12 @@ TEST(ExportCommand, RecordsAsLearningReadsThem) {
             "\"Frage\n#\nmehr Frage\"\tAntwort\n"
             "\"zwei\nZeilen\"\t\"ähnlich \"\"so\"\"\"\n");
 
+  // A UTF-8 library gives its own characters, also those code page 437 lacks.
+  WriteFile(dir.File("UTF8.BIB"), "\xEF\xBB\xBFPreise\n(\n  Brot „frisch“\n#\n2 €\n)\n");
+  run = RunTool({"export", "UTF8.BIB", "preise.tsv"}, dir.path);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(dir.File("preise.tsv")), "Brot „frisch“\t2 €\n");
+
   // A faulty library is not exported; the check's line says why.
   WriteFile(dir.File("FEHLER.BIB"), CrLfLines({"G", "(", "Frage", "#", ")"}));
   run = RunTool({"export", "--to", "tsv", "FEHLER.BIB", "fehler.tsv"}, dir.path);

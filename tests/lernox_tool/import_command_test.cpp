@@ -170,6 +170,8 @@ TEST(WrapQuestionLine, BreaksAtTheLastBlankThatFitsTheScreenLine) {
       {std::string(78, 'x') + " yz", {std::string(78, 'x'), "yz"}},
       {w10 + w10 + w10 + w10 + w10 + w10 + w10 + w10 + "end",
        {"abcdefghi abcdefghi abcdefghi abcdefghi abcdefghi abcdefghi abcdefghi", "abcdefghi end"}},
+      // The euro sign shows as "EUR".
+      {std::string(76, 'x') + " €", {std::string(76, 'x'), "€"}},
       // Umlauts are one character each, as on the screen.
       {std::string() +
            [] {

@@ -27,11 +27,11 @@ std::string TsvCell(const std::string& text, bool first_in_line) {
   return quoted + "\"";
 }
 
-std::string Joined(const RecordSlots& slots, int first, int last, std::string_view between) {
+std::string Joined(const RecordSlots& texts, int first, int last, std::string_view between) {
   std::string joined;
   for (int slot = first; slot <= last; ++slot) {
     if (slot > first) joined += between;
-    joined += Cp437ToUtf8(slots[static_cast<std::size_t>(slot)]);
+    joined += texts[static_cast<std::size_t>(slot)];
   }
   return joined;
 }
@@ -39,11 +39,15 @@ std::string Joined(const RecordSlots& slots, int first, int last, std::string_vi
 // The records of a validated library as lines of tab-separated text, in one pass over the file.
 std::string ExportRecords(const std::string& dos_path, std::vector<std::string>& warnings) {
   std::string text;
-  RecordSlots slots;
+  // The lines of a record as learning holds them, and the same lines in UTF-8: a UTF-8 library's
+  // own bytes, a code page 437 library's converted.
+  RecordSlots slots, texts;
   int handle = DosOpen(dos_path, DosOpenMode::kInput);
+  const bool utf8 = DosIsUtf8(handle);
   int line_number = 0, record = 1, slot = 0;
+  std::string source;
   while (record <= RecordCount && !DosEof(handle)) {
-    const std::string line = DosReadLine(handle);
+    const std::string line = DosReadLine(handle, source);
     ++line_number;
     const std::string& entry = RecordIndex[static_cast<std::size_t>(record)];
     if (line_number < RecordStartLine(entry)) continue;
@@ -51,17 +55,21 @@ std::string ExportRecords(const std::string& dos_path, std::vector<std::string>&
       for (std::string& s : slots) s.clear();
       slot = 0;
     }
-    if (slot < kRecordBufferSlots) slots[static_cast<std::size_t>(++slot)] = TrimBlanks(line);
+    if (slot < kRecordBufferSlots) {
+      slots[static_cast<std::size_t>(++slot)] = TrimBlanks(line);
+      texts[static_cast<std::size_t>(slot)] =
+          utf8 ? TrimBlanks(source) : Cp437ToUtf8(TrimBlanks(line));
+    }
     if (line_number < RecordEndLine(entry)) continue;
     int separator_slot = 0, end_slot = 0;
     FindRecordMarkers(slots, separator_slot, end_slot);
     for (int answer = separator_slot + 1; answer < end_slot; ++answer)
-      if (slots[static_cast<std::size_t>(answer)].find(';') != std::string::npos)
+      if (texts[static_cast<std::size_t>(answer)].find(';') != std::string::npos)
         warnings.push_back("Datensatz " + std::to_string(record) + ": die Antwort \"" +
-                           Cp437ToUtf8(slots[static_cast<std::size_t>(answer)]) +
+                           texts[static_cast<std::size_t>(answer)] +
                            "\" enthält \";\" und wird beim Import zu mehreren Antworten");
-    text += TsvCell(Joined(slots, 2, separator_slot - 1, "\n"), true) + "\t" +
-            TsvCell(Joined(slots, separator_slot + 1, end_slot - 1, "; "), false) + "\n";
+    text += TsvCell(Joined(texts, 2, separator_slot - 1, "\n"), true) + "\t" +
+            TsvCell(Joined(texts, separator_slot + 1, end_slot - 1, "; "), false) + "\n";
     ++record;
   }
   DosClose(handle);

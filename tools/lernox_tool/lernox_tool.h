@@ -73,9 +73,9 @@ struct BuiltLibrary {
 };
 BuiltLibrary BuildLibrary(const InputTable& table, const ImportChoices& choices);
 
-// The lines a question line becomes on a screen line of 78 characters: broken after the last
-// blank that keeps a piece within the line, or inside a word longer than the line. UTF-8 in and
-// out; each piece without blanks at its ends.
+// The lines a question line becomes on a screen line of 78 characters, a character code page 437
+// lacks counted as its transliteration: broken at the last blank that keeps a piece within the
+// line, or inside a word longer than the line. UTF-8 in and out; no piece has blanks at its ends.
 std::vector<std::string> WrapQuestionLine(std::string_view line);
 
 // ---- Files of the host ----

@@ -19,17 +19,10 @@ constexpr std::size_t kAnswerCharacters = 69;  // what the answer line lets a le
 constexpr std::size_t kMaxQuestionLines = 14, kMaxAnswerLines = 254;
 constexpr std::size_t kFaultsShown = 20;
 
-std::size_t CharacterCount(std::string_view utf8) {
-  std::size_t count = 0;
-  for (std::size_t pos = 0; pos < utf8.size(); ++count) DecodeUtf8(utf8, pos);
-  return count;
-}
-
-// The byte offset of the character with index `characters`.
-std::size_t ByteOffset(std::string_view utf8, std::size_t characters) {
-  std::size_t pos = 0;
-  for (std::size_t i = 0; i < characters && pos < utf8.size(); ++i) DecodeUtf8(utf8, pos);
-  return pos;
+// How many characters a text takes on the screen, where a character code page 437 lacks shows as
+// its transliteration ("EUR" for "€").
+std::size_t ScreenWidth(std::string_view utf8) {
+  return DosUtf8ToCp437(utf8).size();
 }
 
 // Control characters (a tab from a cell among them) become blanks; line breaks divide lines.
@@ -108,11 +101,17 @@ std::string Cell(const InputRow& row, int column) {
 std::vector<std::string> WrapQuestionLine(std::string_view line) {
   std::vector<std::string> pieces;
   std::string rest = TrimBlanks(line);
-  while (CharacterCount(rest) > kScreenLineCharacters) {
-    // The blank after the 78th character still ends a piece that fits.
-    const std::size_t limit = ByteOffset(rest, kScreenLineCharacters);
-    const std::size_t blank = rest.rfind(' ', limit);
-    const std::size_t cut = blank != std::string::npos && blank > 0 ? blank : limit;
+  while (ScreenWidth(rest) > kScreenLineCharacters) {
+    std::size_t width = 0, pos = 0, blank = std::string::npos, cut = 0;
+    while (pos < rest.size() && cut == 0) {
+      const std::size_t start = pos;
+      DecodeUtf8(rest, pos);
+      // A blank after at most 78 characters ends a piece that fits.
+      if (rest[start] == ' ' && width <= kScreenLineCharacters) blank = start;
+      width += ScreenWidth(std::string_view(rest).substr(start, pos - start));
+      if (width > kScreenLineCharacters) cut = blank != std::string::npos ? blank : start;
+    }
+    if (cut == 0) break;
     pieces.push_back(TrimBlanks(std::string_view(rest).substr(0, cut)));
     rest = TrimBlanks(std::string_view(rest).substr(cut));
   }
@@ -208,7 +207,7 @@ BuiltLibrary BuildLibrary(const InputTable& table, const ImportChoices& choices)
       break;
     }
     for (const std::string& answer : answers)
-      if (CharacterCount(answer) > kAnswerCharacters)
+      if (ScreenWidth(answer) > kAnswerCharacters)
         built.warnings.push_back(name + ": die Antwort \"" + answer +
                                  "\" ist länger als die 69 Zeichen, die man eintippen kann");
     built.bytes += record;

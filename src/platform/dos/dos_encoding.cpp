@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/dos.h"
 #include "platform/internal/dos_host.h"
 
 namespace {

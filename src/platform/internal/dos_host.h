@@ -122,8 +122,5 @@ struct DosTextForm {
 DosTextForm DosDetectTextForm(int fd, char* buffer, std::size_t buffer_bytes);
 // Forgets the forms found.
 void DosForgetTextForms();
-// UTF-8 to code page 437; a character the page lacks becomes its transliteration ("EUR" for "€"),
-// or "?" when it has none, as does a malformed sequence.
-std::string DosUtf8ToCp437(std::string_view utf8);
 // Code page 437 to UTF-8; NUL, tab, CR and LF stay, other control bytes become the page's symbols.
 std::string DosCp437ToUtf8(std::string_view cp437);
