@@ -136,45 +136,39 @@ bool ReserveLeft(int64_t used_bytes) {
   return kTextMemory_bytes - used_bytes >= kReserve_bytes;
 }
 
+int64_t CapOf(int64_t line_count) {
+  return kTableStep * ((line_count + 1 + kTableStep - 1) / kTableStep);
+}
+
 // Reads the file into the table; false (after the message) when it does not fit the text memory.
+// The lines are read as they are counted, in one pass: the table and the text only ever grow, so
+// the memory checks after each line with the table as large as the lines so far need, and the
+// check of the whole at the end, refuse exactly the files that counting first and checking after
+// every line refuses. Reading stops as soon as a file cannot fit, so that no file takes long here.
 bool LoadLines(Viewer& viewer, std::string_view dos_path) {
   const int64_t most_table_lines = kTextMemory_bytes / kBytesPerTableLine;
-  int64_t line_count = 0;
-  int handle = DosOpen(dos_path, DosOpenMode::kInput);
-  // Counting stops as soon as the table alone could not fit, so that no file takes long here.
-  while (!DosEof(handle) && line_count < most_table_lines) {
-    DosReadLine(handle);
-    ++line_count;
-  }
-  DosClose(handle);
-  const int64_t cap = kTableStep * ((line_count + 1 + kTableStep - 1) / kTableStep);
-  int64_t used_bytes = cap * kBytesPerTableLine;
-  if (used_bytes > kTextMemory_bytes) {
-    ShowLoadError();
-    return false;
-  }
-  viewer.Cap = static_cast<int>(cap);
   viewer.lines.assign(1, std::string());
-  viewer.lines.reserve(static_cast<std::size_t>(cap) + 1);
-  handle = DosOpen(dos_path, DosOpenMode::kInput);
-  for (int64_t line = 1; line <= line_count; ++line) {
-    // A file that grew since it was counted is read only as far as it was counted.
-    viewer.lines.push_back(DosEof(handle) ? std::string() : DosReadLine(handle));
-    used_bytes += static_cast<int64_t>(viewer.lines.back().size());
-    if (!ReserveLeft(used_bytes)) {
-      DosClose(handle);
-      viewer.lines.clear();
-      ShowLoadError();
-      return false;
-    }
+  int64_t text_bytes = 0;
+  bool fits = true;
+  const int handle = DosOpen(dos_path, DosOpenMode::kInput);
+  while (fits && !DosEof(handle)) {
+    const auto line_count = static_cast<int64_t>(viewer.lines.size());
+    fits = line_count < most_table_lines + 1;
+    if (!fits) break;
+    viewer.lines.push_back(DosReadLine(handle));
+    text_bytes += static_cast<int64_t>(viewer.lines.back().size());
+    fits = ReserveLeft(CapOf(line_count) * kBytesPerTableLine + text_bytes);
   }
   DosClose(handle);
+  const int64_t cap = CapOf(static_cast<int64_t>(viewer.lines.size()) - 1);
   // The empty lines up to Cap take no text, so the reserve is as it was after the last line.
-  if (!ReserveLeft(used_bytes)) {
+  if (!fits || cap * kBytesPerTableLine > kTextMemory_bytes ||
+      !ReserveLeft(cap * kBytesPerTableLine + text_bytes)) {
     viewer.lines.clear();
     ShowLoadError();
     return false;
   }
+  viewer.Cap = static_cast<int>(cap);
   viewer.lines.resize(static_cast<std::size_t>(cap) + 1);
   return true;
 }

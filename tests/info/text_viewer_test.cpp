@@ -310,4 +310,41 @@ TEST_F(TextViewerTest, FiftyMegabytesOfTextAreReported) {
   ExpectLoadErrorShown();
 }
 
+// The text memory (1 MiB) holds a table of 4 bytes a slot and the lines' text with 500 bytes to
+// spare: the largest file that fits loads, one byte or one line more is refused.
+class TextMemoryTest : public TextViewerTest {
+ protected:
+  bool Loads(const std::string& bytes) {
+    Snap("message", 300);
+    Key(kEsc, 0, 10);
+    TextViewer(File(bytes), "HILFE");
+    return Screen("message").At(13, 223) != 4;
+  }
+  // 49 lines (a table of 50 slots, 200 bytes) holding `text_bytes` bytes in all.
+  static std::string FortyNineLines(std::size_t text_bytes) {
+    std::string bytes;
+    for (int line = 1; line <= 49; ++line) {
+      const std::size_t length = line < 49 ? text_bytes / 49 : text_bytes - 48 * (text_bytes / 49);
+      bytes += std::string(length, 'x') + "\n";
+    }
+    return bytes;
+  }
+};
+constexpr std::size_t kLargestText = (1 << 20) - 500 - 50 * 4;
+
+TEST_F(TextMemoryTest, TheLargestTextLoads) {
+  EXPECT_TRUE(Loads(FortyNineLines(kLargestText)));
+}
+TEST_F(TextMemoryTest, OneByteMoreIsRefused) {
+  EXPECT_FALSE(Loads(FortyNineLines(kLargestText + 1)));
+}
+// 261,999 empty lines take a table of 262,000 slots, 576 bytes below the memory; one line more
+// takes 50 slots more.
+TEST_F(TextMemoryTest, TheLargestTableLoads) {
+  EXPECT_TRUE(Loads(std::string(261'999, '\n')));
+}
+TEST_F(TextMemoryTest, OneLineMoreIsRefused) {
+  EXPECT_FALSE(Loads(std::string(262'000, '\n')));
+}
+
 }  // namespace
