@@ -1,7 +1,7 @@
 // The largest library the benchmarks read (line 1 and 6,553 records of five lines: 32,766 lines)
 // in each of the three encodings a library comes in, with the same words: plain ASCII, code page
-// 437 with umlauts and ß, and UTF-8 with the same letters; and the floor of every read of it, one
-// std::getline pass over the file.
+// 437 with umlauts and ß, and UTF-8 with the same letters; and the floors of the reads of it, one
+// std::getline pass over the file, keeping the lines or not.
 #pragma once
 
 #include <stdlib.h>
@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "library/library.h"
 #include "platform/platform.h"
@@ -59,6 +60,15 @@ inline void WriteBenchLibrary(const std::string& host_path, BenchEncoding encodi
 inline void MapDriveD(const std::string& host_dir) {
   setenv("LX_DRIVES", ("D=" + host_dir).c_str(), 1);
   DosReset();
+}
+
+// The floor of a load: the file's lines read with std::getline and kept, as any C++ program that
+// shows a text holds them.
+inline void GetlineLoad(const std::string& host_path) {
+  std::ifstream in(host_path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  if (lines.empty()) std::puts("empty read");
 }
 
 // The floor: the file read line by line with std::getline, as any C++ program would.

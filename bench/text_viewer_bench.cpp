@@ -1,7 +1,7 @@
 // Benchmark of opening the text viewer on the largest library (32,766 lines, as EINSEHEN shows
 // it) in each of the three encodings: loading the line table and drawing the first page, left at
-// once, against one plain std::getline pass over the same file (what loading a text needs), run
-// by run in alternation.
+// once, against one plain std::getline pass over the same file that keeps its lines (what
+// loading a text needs), run by run in alternation.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -33,7 +33,7 @@ int main() {
   const std::string library = dir.File("GROSS.BIB");
   MapDriveD(dir.path);
   const std::string dos_path = "D:\\GROSS.BIB";
-  PrintPairHeader("TextViewer", "1x getline");
+  PrintPairHeader("TextViewer", "getline load");
   for (BenchEncoding encoding : kBenchEncodings) {
     WriteBenchLibrary(library, encoding);
     TextViewer(dos_path, "SEHEN");
@@ -47,7 +47,7 @@ int main() {
                   static_cast<uintmax_t>(std::filesystem::file_size(library)));
     PrintPair(label,
               TimePairs(
-                  kRuns, [&] { TextViewer(dos_path, "SEHEN"); }, [&] { GetlinePass(library); }));
+                  kRuns, [&] { TextViewer(dos_path, "SEHEN"); }, [&] { GetlineLoad(library); }));
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -184,8 +184,10 @@ void DosForgetTextForms() {
 }
 
 std::string DosUtf8ToCp437(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+  // Written in place: a character never takes more bytes in the page than in UTF-8, only a
+  // transliteration may, and then the text grows by what is missing.
+  std::string out(utf8.size(), '\0');
+  std::size_t written = 0;
   const char* bytes = utf8.data();
   for (std::size_t pos = 0; pos < utf8.size();) {
     // A stretch of ASCII, found a word at a time and taken whole.
@@ -193,21 +195,24 @@ std::string DosUtf8ToCp437(std::string_view utf8) {
     while (ascii_end + 8 <= utf8.size() && IsAscii8(bytes + ascii_end)) ascii_end += 8;
     while (ascii_end < utf8.size() && static_cast<unsigned char>(bytes[ascii_end]) < 0x80)
       ++ascii_end;
-    out.append(bytes + pos, ascii_end - pos);
+    std::memcpy(out.data() + written, bytes + pos, ascii_end - pos);
+    written += ascii_end - pos;
     pos = ascii_end;
     if (pos == utf8.size()) break;
     const char32_t code_point = DecodeUtf8(utf8, pos);
     const int byte = code_point < kCp437OfCodePoint.size() ? kCp437OfCodePoint[code_point] : -1;
     if (byte >= 0) {
-      out.push_back(static_cast<char>(byte));
+      out[written++] = static_cast<char>(byte);
       continue;
     }
-    const std::string_view transliteration = TransliterationOf(code_point);
-    if (transliteration.empty())
-      out.push_back('?');
-    else
-      out.append(transliteration);
+    std::string_view transliteration = TransliterationOf(code_point);
+    if (transliteration.empty()) transliteration = "?";
+    if (written + transliteration.size() > pos)
+      out.resize(out.size() + written + transliteration.size() - pos);
+    std::memcpy(out.data() + written, transliteration.data(), transliteration.size());
+    written += transliteration.size();
   }
+  out.resize(written);
   return out;
 }
 

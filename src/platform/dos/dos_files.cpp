@@ -424,11 +424,27 @@ OpenFile* ReadLineBytes(int handle, std::string& bytes) {
 
 std::string DosReadLine(int handle) {
   OpenFile* file = FileOf(handle);
-  std::string line;
-  std::string& bytes = file != nullptr && file->utf8 ? g_utf8_line : line;
-  bytes.clear();
-  if (ReadLineBytes(handle, bytes) != nullptr && file->utf8) return DosUtf8ToCp437(bytes);
-  return line;
+  if (file == nullptr || !file->utf8) {
+    std::string line;
+    ReadLineBytes(handle, line);
+    return line;
+  }
+  if (ReadableFile(handle) == nullptr) return "";
+  // A UTF-8 line that ends in the buffer is decoded where it lies.
+  const char* begin = file->input.get() + file->input_pos;
+  const char* end = file->input.get() + file->input_end;
+  if (const char* stop = FindStop(begin, end, kLineEnd.in_text); stop < end) {
+    std::string line = DosUtf8ToCp437(std::string_view(
+        begin, std::min(static_cast<std::size_t>(stop - begin), kDosMaxLineBytes)));
+    file->input_pos += static_cast<std::size_t>(stop - begin);
+    Peek(*file);
+    SkipLineEnd(*file);
+    return line;
+  }
+  g_utf8_line.clear();
+  TakeUntil(*file, kLineEnd, &g_utf8_line);
+  SkipLineEnd(*file);
+  return DosUtf8ToCp437(g_utf8_line);
 }
 
 std::string DosReadLine(int handle, std::string& source) {
