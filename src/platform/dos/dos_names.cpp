@@ -210,12 +210,22 @@ std::shared_ptr<const DosListing> DosReadHostDirectory(const std::string& host_d
 }
 
 const DosDirEntry* DosFindEntry(const DosListing& listing, std::string_view dos_name) {
-  std::string wanted = DosUpper(dos_name);
-  for (const DosDirEntry& entry : listing.entries)
-    if (entry.spelling == wanted) return &entry;
+  if (!listing.indexed) {
+    listing.by_spelling.reserve(listing.entries.size());
+    for (uint32_t i = 0; i < listing.entries.size(); ++i) {
+      const DosDirEntry& entry = listing.entries[i];
+      listing.by_spelling.try_emplace(entry.spelling, i);  // the first in byte order stays
+      if (entry.dos_name.find('~') != std::string::npos)
+        listing.by_alias.emplace(entry.dos_name, i);
+    }
+    listing.indexed = true;
+  }
+  const std::string wanted = DosUpper(dos_name);
+  if (auto found = listing.by_spelling.find(wanted); found != listing.by_spelling.end())
+    return &listing.entries[found->second];
   if (wanted.find('~') == std::string::npos) return nullptr;
-  for (const DosDirEntry& entry : listing.entries)
-    if (entry.dos_name == wanted) return &entry;
+  if (auto found = listing.by_alias.find(wanted); found != listing.by_alias.end())
+    return &listing.entries[found->second];
   return nullptr;
 }
 

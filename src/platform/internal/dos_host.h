@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // A drive: the host directory it is mapped to and its current directory as host names below it.
@@ -39,6 +40,10 @@ struct DosDirEntry {
 struct DosListing {
   std::vector<DosDirEntry> entries;
   std::vector<uint32_t> dos_order;  // the entries DOS shows, in DOS-name byte order
+  // The index of DosFindEntry, made at its first lookup: the first entry of each spelling and
+  // the entry of each alias.
+  mutable bool indexed = false;
+  mutable std::unordered_map<std::string_view, uint32_t> by_spelling, by_alias;
 };
 
 // DOS upper case: a to z and the letter pairs of code page 437 (ä to Ä, é to É, ...).
