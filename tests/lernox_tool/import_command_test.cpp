@@ -198,6 +198,11 @@ TEST_F(ImportTest, ALongQuestionIsWrappedUpToFourteenLines) {
   EXPECT_EQ(run.err,
             "lang.csv: Zeile 2: die Frage hat 15 Zeilen zu 78 Zeichen, eine Bibliothek "
             "erlaubt 14\nOUT.BIB: nicht geschrieben\n");
+  // A line of two million characters is measured once, not once for each of its pieces.
+  run = Import("riesig.csv", std::string(2'000'000, 'x') + ",a\n");
+  EXPECT_EQ(run.err,
+            "riesig.csv: Zeile 1: die Frage hat 25642 Zeilen zu 78 Zeichen, eine "
+            "Bibliothek erlaubt 14\nOUT.BIB: nicht geschrieben\n");
   run = Import("lang.csv", fourteen + ",ok\n");
   EXPECT_EQ(run.status, 0) << run.err;
   std::vector<std::string> lines = {"lang", "("};
@@ -227,7 +232,7 @@ TEST_F(ImportTest, RowsThatCannotBeRecordsAreNamedAndNothingIsWritten) {
             "Datensatzzeichen\n"
             "fehler.csv: Zeile 6: die Zeile \")\" wäre in einer Bibliothek ein "
             "Datensatzzeichen\n"
-            "fehler.csv: Zeile 7: 255 Antworten, eine Bibliothek erlaubt 254\n"
+            "fehler.csv: Zeile 7: mehr als 254 Antworten, mehr erlaubt eine Bibliothek nicht\n"
             "fehler.csv: Zeile 8: kein gültiges UTF-8 (die Liste in UTF-8 speichern)\n"
             "OUT.BIB: nicht geschrieben\n");
   EXPECT_FALSE(std::filesystem::exists(dir.File("OUT.BIB")));

@@ -64,6 +64,8 @@ std::vector<std::string> Answers(const std::vector<std::string>& cells) {
         std::size_t end = line.find(';', pos);
         if (end == std::string::npos) end = line.size();
         std::string answer = TrimBlanks(std::string_view(line).substr(pos, end - pos));
+        // One more than a record may have is enough to refuse it.
+        if (answers.size() > kMaxAnswerLines) return answers;
         if (!answer.empty() && std::find(answers.begin(), answers.end(), answer) == answers.end())
           answers.push_back(std::move(answer));
         pos = end + 1;
@@ -100,22 +102,32 @@ std::string Cell(const InputRow& row, int column) {
 
 std::vector<std::string> WrapQuestionLine(std::string_view line) {
   std::vector<std::string> pieces;
-  std::string rest = TrimBlanks(line);
-  while (ScreenWidth(rest) > kScreenLineCharacters) {
-    std::size_t width = 0, pos = 0, blank = std::string::npos, cut = 0;
-    while (pos < rest.size() && cut == 0) {
-      const std::size_t start = pos;
-      DecodeUtf8(rest, pos);
+  const std::string text = TrimBlanks(line);
+  // One pass: each piece is measured from its start, so that a line of any length costs its
+  // length.
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t width = 0, pos = start, blank = std::string::npos, cut = text.size();
+    while (pos < text.size()) {
+      const std::size_t at = pos;
+      const bool ascii = static_cast<unsigned char>(text[pos]) < 0x80;
+      if (ascii)
+        ++pos;
+      else
+        DecodeUtf8(text, pos);
       // A blank after at most 78 characters ends a piece that fits.
-      if (rest[start] == ' ' && width <= kScreenLineCharacters) blank = start;
-      width += ScreenWidth(std::string_view(rest).substr(start, pos - start));
-      if (width > kScreenLineCharacters) cut = blank != std::string::npos ? blank : start;
+      if (text[at] == ' ' && width <= kScreenLineCharacters) blank = at;
+      width += ascii ? 1 : ScreenWidth(std::string_view(text).substr(at, pos - at));
+      if (width > kScreenLineCharacters) {
+        cut = blank != std::string::npos ? blank : at > start ? at : pos;
+        break;
+      }
     }
-    if (cut == 0) break;
-    pieces.push_back(TrimBlanks(std::string_view(rest).substr(0, cut)));
-    rest = TrimBlanks(std::string_view(rest).substr(cut));
+    pieces.push_back(TrimBlanks(std::string_view(text).substr(start, cut - start)));
+    start = text.find_first_not_of(' ', cut);
+    if (start == std::string::npos) break;
   }
-  pieces.push_back(rest);
+  if (pieces.empty()) pieces.emplace_back();
   return pieces;
 }
 
@@ -175,8 +187,7 @@ BuiltLibrary BuildLibrary(const InputTable& table, const ImportChoices& choices)
       continue;
     }
     if (answers.size() > kMaxAnswerLines) {
-      fault(name + ": " + std::to_string(answers.size()) +
-            " Antworten, eine Bibliothek erlaubt 254");
+      fault(name + ": mehr als 254 Antworten, mehr erlaubt eine Bibliothek nicht");
       continue;
     }
     std::string record = "(" + line_end;
