@@ -169,7 +169,7 @@ bool ConditionHolds(Condition condition) {
   return false;
 }
 
-// Polls the mouse until a button acts; the menu reads no keys.
+// Polls the mouse until a button acts; the menu reads no keys, and discards those typed on it.
 MenuOutcome RunMenuLoop() {
   int x = 0, y = 0, click = 0;
   for (;;) {
@@ -179,6 +179,8 @@ MenuOutcome RunMenuLoop() {
       if (MenuSwitches[static_cast<size_t>(button.switch_entry)] != button.code) continue;
       if (!ConditionHolds(button.condition)) continue;
       click = 0;
+      // Keys typed here wait unread; they are no input for the screen the button opens.
+      FlushKeyboard();
       const MenuOutcome outcome = button.action();
       if (outcome != MenuOutcome::kStay) return outcome;
     }

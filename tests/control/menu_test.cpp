@@ -162,4 +162,21 @@ TEST(MainMenu, EditorSettingIsQuietWhenTheEditorExists) {
   EXPECT_EQ(run.Screen("after.pgm").At(13, 223), 0);
 }
 
+// The menu reads no keys: keys typed on it answer none of the dialogs its buttons open. The
+// mirror's name dialog would otherwise write AB.BIB unseen, and the editor prompt store a path
+// with an x on its end.
+TEST(MainMenu, KeysTypedOnTheMenuReachNoDialog) {
+  DialogRun run;
+  const std::string settings = run.install.dir.File("LERNOX.SET");
+  const std::string editor = run.install.dir.File("LERNOX.EXE");
+  ReplaceLine(settings, 10, editor);
+  Touch(run.drive_d.File("L.BIB"), "Test\r\n(\r\nHaus\r\n#\r\nhouse\r\n)\r\n");
+  const std::string mirror = std::string(kLoad) + kDriveD + ClickRow(1) + kOk + "wait 2\n" +
+                             "typeahead A B Enter\nwait 0.5\nclick 250 227\nwait 1\nquit\n";
+  EXPECT_EQ(run.Start(mirror).exit_status, 0);
+  EXPECT_FALSE(std::filesystem::exists(run.drive_d.File("AB.BIB")));
+  EXPECT_EQ(run.Start("typeahead x Enter\nwait 0.5\nclick 250 267\nwait 1\nquit\n").exit_status, 0);
+  EXPECT_EQ(LogLines(ReadFile(settings)).at(9), editor);
+}
+
 }  // namespace
