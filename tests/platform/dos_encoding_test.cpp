@@ -132,6 +132,28 @@ TEST(DosEncoding, ASequenceAcrossABlockEnd) {
   EXPECT_EQ(lines.back(), std::string(35, 'y') + std::string("ä"_cp));
 }
 
+// A line longer than a line can be is cut before the character the cut would split, so that a
+// copy of it is UTF-8 still and reads back as such, umlauts and all.
+TEST(DosEncoding, ALineCutAtItsLengthEndsOnAWholeCharacter) {
+  DosTestTree tree;
+  const std::string kept(kDosMaxLineBytes - 1, 'x');
+  WriteFile(tree.Host("lang.bib"), "Bär\n" + kept + "äyy\n");
+  const int source = DosOpen("D:\\LANG.BIB", DosOpenMode::kInput);
+  const int copy = DosOpen("D:\\KOPIE.BIB", DosOpenMode::kOutput);
+  DosWriteLike(copy, source);
+  std::string source_line;
+  while (!DosEof(source)) {
+    const std::string line = DosReadLine(source, source_line);
+    DosWriteSourceLine(copy, source_line);
+    if (line.size() > 3) {
+      EXPECT_EQ(line, kept) << "no ? for half a character";
+    }
+  }
+  DosClose(source);
+  DosClose(copy);
+  EXPECT_EQ(ReadFile(tree.Host("KOPIE.BIB")), "Bär\n" + kept + "\n");
+}
+
 TEST(DosEncoding, FieldsOfAUtf8FileComeInCodePage437) {
   DosTestTree tree;
   WriteFile(tree.Host("felder.txt"), "\"Grüße, alle\",Bär\n");

@@ -411,12 +411,32 @@ bool DosEof(int handle) {
 
 namespace {
 
+// The bytes a UTF-8 sequence led by `lead` takes, 1 for a byte that leads none.
+std::size_t SequenceBytes(unsigned char lead) {
+  if ((lead >> 5) == 6) return 2;
+  if ((lead >> 4) == 14) return 3;
+  if ((lead >> 3) == 30) return 4;
+  return 1;
+}
+
+// A UTF-8 line cut at the longest a line may be loses the start of the character the cut split,
+// so that a copy of it holds whole characters and reads back as UTF-8.
+void DropSplitCharacter(std::string& bytes) {
+  std::size_t start = bytes.size();
+  while (start > 0 && bytes.size() - start < 3 && (bytes[start - 1] & 0xC0) == 0x80) --start;
+  if (start == 0) return;
+  --start;
+  if (start + SequenceBytes(static_cast<unsigned char>(bytes[start])) > bytes.size())
+    bytes.resize(start);
+}
+
 // Reads the next line's bytes as the file holds them; the file, or null after a raised error.
 OpenFile* ReadLineBytes(int handle, std::string& bytes) {
   OpenFile* file = ReadableFile(handle);
   if (file == nullptr) return nullptr;
   TakeUntil(*file, kLineEnd, &bytes);
   SkipLineEnd(*file);
+  if (file->utf8 && bytes.size() == kDosMaxLineBytes) DropSplitCharacter(bytes);
   return file;
 }
 
