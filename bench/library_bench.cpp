@@ -1,7 +1,7 @@
 // Benchmark of the library passes on a generated library of 32,766 lines in each of the three
-// encodings: the validation with its index against five std::getline reads of the same file, and
-// the reading of the last record against one std::getline read, run alternately, as ratios; then
-// the peak memory of the run.
+// encodings: the validation with its index (one pass, and the encoding's detection) and the
+// reading of the last record, each against one std::getline read of the same file, run
+// alternately, as ratios; then the peak memory of the run.
 #include <sys/resource.h>
 
 #include <cstdint>
@@ -44,16 +44,13 @@ int main() {
                 BenchEncodingName(encoding), kMaxLibraryLines, kBenchRecords,
                 static_cast<uintmax_t>(std::filesystem::file_size(host_path)));
     // A library is validated when it was chosen: its encoding is not known yet.
-    PrintPair("validation + index / 5 getline reads (<= 1.3)", TimePairs(
-                                                                   kRuns,
-                                                                   [&] {
-                                                                     DosForgetTextForms();
-                                                                     ValidateLibrary(dos_path);
-                                                                   },
-                                                                   [&] {
-                                                                     for (int i = 0; i < 5; ++i)
-                                                                       GetlinePass(host_path);
-                                                                   }));
+    PrintPair("validation + index / 1 getline read (<= 5)", TimePairs(
+                                                                kRuns,
+                                                                [&] {
+                                                                  DosForgetTextForms();
+                                                                  ValidateLibrary(dos_path);
+                                                                },
+                                                                [&] { GetlinePass(host_path); }));
     PrintPair("last record / 1 getline read (<= 1.2)",
               TimePairs(
                   kRuns,

@@ -61,31 +61,58 @@ void CreateEmptyRecordIndex();
 // Puts every value above back as at program start.
 void ResetLibraryValues();
 
+// ---- Reading a library ----
+
+// What a library line is once the blanks (code 32 only) at its ends are removed: a record start
+// "(", a separator "#", a record end ")", or any other text.
+enum class LineKind { kText, kStart, kSeparator, kEnd };
+LineKind LibraryLineKind(std::string_view line);
+
+// The one reader of the library format. After each NextLibraryLine it holds the line read: its
+// number (from 1, every line counted), its kind, its code page 437 form as read (blanks kept) and
+// its bytes as the file holds them (a UTF-8 library's own UTF-8).
+struct LibraryReader {
+  int handle = 0;
+  int number = 0;
+  LineKind kind = LineKind::kText;
+  std::string text;
+  std::string source;
+};
+LibraryReader OpenLibraryReader(std::string_view full_path);
+// Reads the next line; false at the end of the file.
+bool NextLibraryLine(LibraryReader& reader);
+// Passes over the lines before line `number` without building them.
+void SkipLibraryLinesBefore(LibraryReader& reader, int number);
+void CloseLibraryReader(LibraryReader& reader);
+
 // ---- Validation and indexing ----
 
 // The first fault of a library file: the message the message line shows for it (empty when every
-// check passed), the distance of its characters there, and the record the message names (0 for
-// none).
+// check passed), the distance of its characters there, the record the message names (0 for none)
+// and the number of the line it is about (from 1; 0 when it is about the whole file: a missing or
+// empty file, starts and ends not equally many, no record, too little memory).
 struct LibraryFault {
   std::string message;
   int dx = 10;
   int record = 0;
+  int line = 0;
 };
 
-// Checks the library file at full_path (a DOS path) and returns its first fault without showing
-// it. Sets LibraryStatus (0 valid, 1 faulty), RecordCount, GlobalQuestion and MultiLineFlag, and
-// rebuilds RecordIndex when every check passed.
+// Checks the library file at full_path (a DOS path) in one pass and returns its first fault
+// without showing it. Sets LibraryStatus (0 valid, 1 faulty), RecordCount, GlobalQuestion and
+// MultiLineFlag, and rebuilds RecordIndex when every check passed.
 LibraryFault CheckLibrary(std::string_view full_path);
 // CheckLibrary, with the fault shown on the message line: the check of a library the program loads.
 void ValidateLibrary(std::string_view full_path);
 
-// The last pass of the validation: one entry for each of the record_count records. Returns false
-// on a memory shortage; the index is then partly built.
-bool BuildRecordIndex(std::string_view full_path, int record_count);
-
-// Which record marker a library line is once its blanks are removed: '(', '#', ')', or 0 for
-// an ordinary line.
-char LineMarker(std::string_view line);
+// A record start or end line of the library, as the validation's pass notes it for the index.
+struct RecordMarkerLine {
+  int number = 0;
+  LineKind kind = LineKind::kStart;
+};
+// The index of the validated library from its start and end lines: one entry for each of the
+// record_count records. Returns false on a memory shortage; the index is then partly built.
+bool BuildRecordIndex(const std::vector<RecordMarkerLine>& markers, int record_count);
 
 // ---- Records ----
 

@@ -16,31 +16,28 @@ struct Slot {
 }  // namespace
 
 void MirrorCopy(std::string_view source_path, std::string_view target_path) {
-  const int source = DosOpen(source_path, DosOpenMode::kInput);
+  LibraryReader reader = OpenLibraryReader(source_path);
   const int target = DosOpen(target_path, DosOpenMode::kOutput);
-  DosWriteLike(target, source);
-  int counter = 0;
+  DosWriteLike(target, reader.handle);
   int start_line = 0;
   Slot start_slot, question_slot, separator_slot, answer_slot, end_slot;
-  std::string source_line;
-  while (!DosEof(source)) {
-    const std::string line = DosReadLine(source, source_line);
-    ++counter;
-    if (counter == 1) {
-      DosWriteSourceLine(target, source_line);
+  while (NextLibraryLine(reader)) {
+    const int number = reader.number;
+    if (number == 1) {
+      DosWriteSourceLine(target, reader.source);
       continue;
     }
     // Each test stands on its own: the slots are filled by position within the record, so a
     // question or answer that begins with a marker is copied like any other line.
-    const Slot trimmed{TrimBlanks(line), TrimBlanks(source_line)};
-    if (trimmed.line == "(") {
+    const Slot trimmed{TrimBlanks(reader.text), TrimBlanks(reader.source)};
+    if (reader.kind == LineKind::kStart) {
       start_slot = trimmed;
-      start_line = counter;
+      start_line = number;
     }
-    if (counter == start_line + 1) question_slot = trimmed;
-    if (trimmed.line == "#") separator_slot = trimmed;
-    if (counter == start_line + 3) answer_slot = trimmed;
-    if (trimmed.line == ")") {
+    if (number == start_line + 1) question_slot = trimmed;
+    if (reader.kind == LineKind::kSeparator) separator_slot = trimmed;
+    if (number == start_line + 3) answer_slot = trimmed;
+    if (reader.kind == LineKind::kEnd) {
       end_slot = trimmed;
       for (Slot* slot : {&start_slot, &answer_slot, &separator_slot, &question_slot, &end_slot}) {
         DosWriteSourceLine(target, slot->source);
@@ -48,6 +45,6 @@ void MirrorCopy(std::string_view source_path, std::string_view target_path) {
       }
     }
   }
-  DosClose(source);
+  CloseLibraryReader(reader);
   DosClose(target);
 }

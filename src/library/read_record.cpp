@@ -15,28 +15,22 @@ void ReadRecord(std::string_view full_path, int start_line, int end_line, Record
 
   int append_handle = 0;
   if (append_flag == 1) append_handle = DosOpen(append_path, DosOpenMode::kAppend);
-  int handle = DosOpen(full_path, DosOpenMode::kInput);
-  if (append_flag == 1) DosWriteLike(append_handle, handle);
-  int line_number = 1, slot = 1;
+  LibraryReader reader = OpenLibraryReader(full_path);
+  if (append_flag == 1) DosWriteLike(append_handle, reader.handle);
   // The lines before the record are passed over without being built.
-  for (; line_number < start_line && !DosEof(handle); ++line_number) DosSkipLine(handle);
-  std::string source;
-  while (!DosEof(handle)) {
-    std::string line = DosReadLine(handle, source);
-    if (line_number > end_line) break;
-    if (line_number >= start_line) {
-      std::string trimmed_source = TrimBlanks(source);
-      if (append_flag == 1) DosWriteSourceLine(append_handle, trimmed_source);
-      // An index entry of a file changed since its validation may span more lines than a record
-      // can hold; what does not fit is not kept.
-      if (slot <= kRecordBufferSlots) {
-        buffer[static_cast<std::size_t>(slot)] = TrimBlanks(line);
-        source_buffer[static_cast<std::size_t>(slot)] = std::move(trimmed_source);
-      }
-      ++slot;
+  SkipLibraryLinesBefore(reader, start_line);
+  int slot = 1;
+  while (reader.number < end_line && NextLibraryLine(reader)) {
+    std::string trimmed_source = TrimBlanks(reader.source);
+    if (append_flag == 1) DosWriteSourceLine(append_handle, trimmed_source);
+    // An index entry of a file changed since its validation may span more lines than a record
+    // can hold; what does not fit is not kept.
+    if (slot <= kRecordBufferSlots) {
+      buffer[static_cast<std::size_t>(slot)] = TrimBlanks(reader.text);
+      source_buffer[static_cast<std::size_t>(slot)] = std::move(trimmed_source);
     }
-    ++line_number;
+    ++slot;
   }
-  DosClose(handle);
+  CloseLibraryReader(reader);
   if (append_flag == 1) DosClose(append_handle);
 }

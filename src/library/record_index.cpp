@@ -1,52 +1,43 @@
-// BuildRecordIndex: the last pass of the validation, one "start end mark" entry per record, with
-// the 500-byte reserve of text storage.
+// BuildRecordIndex: the index of a validated library, one "start end mark" entry per record, made
+// from the start and end lines its validation pass noted, with the 500-byte reserve of text
+// storage.
 #include <new>
 #include <string>
 
 #include "library/library.h"
-#include "platform/platform.h"
 
 namespace {
 constexpr int64_t kStorageReserve_bytes = 500;
 }
 
-bool BuildRecordIndex(std::string_view full_path, int record_count) {
-  bool shortage = false;
+bool BuildRecordIndex(const std::vector<RecordMarkerLine>& markers, int record_count) {
   try {
     RecordIndex.clear();
     RecordIndex.resize(static_cast<std::size_t>(record_count) + 1);
   } catch (const std::bad_alloc&) {
-    shortage = true;
+    return false;
   }
 
-  if (!shortage) {
-    int handle = DosOpen(full_path, DosOpenMode::kInput);
-    int line_number = 1, record = 1;
-    int64_t used_bytes = 0;
-    while (!shortage && !DosEof(handle)) {
-      char marker = LineMarker(DosReadLine(handle));
-      // A validated library has as many end lines as start lines, but a start line can still
-      // follow the last end line when an earlier record lacks its start; such lines have no entry.
-      if ((marker == '(' || marker == ')') && record <= record_count) {
-        std::string& entry = RecordIndex[static_cast<std::size_t>(record)];
-        std::size_t size_before = entry.size();
-        try {
-          if (marker == '(') {
-            entry = std::to_string(line_number) + " ";
-          } else {
-            entry += std::to_string(line_number) + " 0";
-            ++record;
-          }
-        } catch (const std::bad_alloc&) {
-          shortage = true;
-        }
-        used_bytes += static_cast<int64_t>(entry.size()) - static_cast<int64_t>(size_before);
-        if (RecordIndexStorageLimit_bytes - used_bytes < kStorageReserve_bytes) shortage = true;
+  int record = 1;
+  int64_t used_bytes = 0;
+  for (const RecordMarkerLine& marker : markers) {
+    // A validated library has as many end lines as start lines, but a start line can still
+    // follow the last end line when an earlier record lacks its start; such lines have no entry.
+    if (record > record_count) continue;
+    std::string& entry = RecordIndex[static_cast<std::size_t>(record)];
+    const std::size_t size_before = entry.size();
+    try {
+      if (marker.kind == LineKind::kStart) {
+        entry = std::to_string(marker.number) + " ";
+      } else {
+        entry += std::to_string(marker.number) + " 0";
+        ++record;
       }
-      ++line_number;
+    } catch (const std::bad_alloc&) {
+      return false;
     }
-    DosClose(handle);
+    used_bytes += static_cast<int64_t>(entry.size()) - static_cast<int64_t>(size_before);
+    if (RecordIndexStorageLimit_bytes - used_bytes < kStorageReserve_bytes) return false;
   }
-
-  return !shortage;
+  return true;
 }

@@ -6,8 +6,8 @@ void FindRecordMarkers(const RecordSlots& buffer, int& separator_slot, int& end_
   separator_slot = 0;
   end_slot = 0;
   for (int slot = 1; slot <= kRecordBufferSlots; ++slot) {
-    char marker = LineMarker(buffer[static_cast<std::size_t>(slot)]);
-    if (marker == '#') separator_slot = slot;
-    if (marker == ')') end_slot = slot;
+    const LineKind kind = LibraryLineKind(buffer[static_cast<std::size_t>(slot)]);
+    if (kind == LineKind::kSeparator) separator_slot = slot;
+    if (kind == LineKind::kEnd) end_slot = slot;
   }
 }

@@ -1,6 +1,8 @@
-// CheckLibrary and ValidateLibrary: the checks of a library file in up to five passes over it; the
-// first fault leaves the library faulty, and the program shows it on the message line.
+// CheckLibrary and ValidateLibrary: the checks of a library file, made in one pass over its lines
+// and decided in the order of the checks; the first fault leaves the library faulty, and the
+// program shows it on the message line.
 #include <string>
+#include <vector>
 
 #include "library/library.h"
 #include "platform/platform.h"
@@ -8,81 +10,63 @@
 
 namespace {
 
-LibraryFault Fault(std::string_view message, int dx = 10) {
+LibraryFault Fault(std::string_view message, int line = 0, int dx = 10) {
   LibraryStatus = kLibraryFaulty;
-  return LibraryFault{std::string(message), dx};
+  LibraryFault fault{std::string(message), dx};
+  fault.line = line;
+  return fault;
 }
 
-LibraryFault RecordFault(std::string_view before, int record, std::string_view after) {
+LibraryFault RecordFault(std::string_view before, int record, std::string_view after, int line) {
   std::string message(before);
   message += WithLeadingBlank(record);
   message += after;
-  LibraryFault fault = Fault(message);
+  LibraryFault fault = Fault(message, line);
   fault.record = record;
   return fault;
 }
 
-// The number of lines, counted up to one more than a library may have.
-int CountLines(std::string_view full_path) {
-  int handle = DosOpen(full_path, DosOpenMode::kInput);
-  int count = 0;
-  while (count <= kMaxLibraryLines && !DosEof(handle)) {
-    DosReadLine(handle);
-    ++count;
-  }
-  DosClose(handle);
-  return count;
-}
-
-// The global question in both its forms, and the library's encoding with it.
-void ReadGlobalQuestion(std::string_view full_path) {
-  int handle = DosOpen(full_path, DosOpenMode::kInput);
-  GlobalQuestion = DosReadLine(handle, GlobalQuestionSource);
-  LibraryIsUtf8 = DosIsUtf8(handle);
-  DosClose(handle);
-}
-
-// The structure pass: walks the records by the line numbers of the last start, separator and end
-// line. Returns the number of the failed check (0 when all passed) and counts the records.
-int CheckRecordStructure(std::string_view full_path, int& record_count) {
-  int handle = DosOpen(full_path, DosOpenMode::kInput);
-  int line_number = 1, start_line = 0, separator_line = 0, end_line = 0, end_count = 0;
+// The walk over the records by the line numbers of the last start, separator and end line. It
+// stops at the first failed check; what it had counted then is what the library keeps.
+struct RecordStructure {
+  int start_line = 0, separator_line = 0, end_line = 0;
+  int record_count = 0, end_count = 0;
   bool separator_seen = false;
+  bool multi_line = false;
   int failed_check = 0;
-  record_count = 0;
-  while (failed_check == 0 && line_number <= kMaxLibraryLines && !DosEof(handle)) {
-    char marker = LineMarker(DosReadLine(handle));
-    if (marker == '(') {
-      ++record_count;
-      start_line = line_number;
-    } else if (marker == '#') {
-      separator_seen = true;
-      separator_line = line_number;
-      if (line_number - start_line > 2) MultiLineFlag = 1;
-      if (line_number - start_line > 15) failed_check = 6;
-    } else if (marker == ')') {
-      ++end_count;
-      end_line = line_number;
-      if (!separator_seen) failed_check = 7;
-      separator_seen = false;
-    }
-    if (failed_check != 0) break;
-    if (start_line + 1 == separator_line) {
+  int failed_line = 0;
+};
+
+void StepRecordStructure(RecordStructure& walk, int line_number, LineKind kind) {
+  int failed_check = 0;
+  if (kind == LineKind::kStart) {
+    ++walk.record_count;
+    walk.start_line = line_number;
+  } else if (kind == LineKind::kSeparator) {
+    walk.separator_seen = true;
+    walk.separator_line = line_number;
+    if (line_number - walk.start_line > 2) walk.multi_line = true;
+    if (line_number - walk.start_line > 15) failed_check = 6;
+  } else if (kind == LineKind::kEnd) {
+    ++walk.end_count;
+    walk.end_line = line_number;
+    if (!walk.separator_seen) failed_check = 7;
+    walk.separator_seen = false;
+  }
+  if (failed_check == 0) {
+    if (walk.start_line + 1 == walk.separator_line) {
       failed_check = 8;
     } else {
-      if (end_line - separator_line > 2) MultiLineFlag = 1;
-      if (end_line - separator_line > 255) {
+      if (walk.end_line - walk.separator_line > 2) walk.multi_line = true;
+      if (walk.end_line - walk.separator_line > 255) {
         failed_check = 9;
-      } else if (separator_line + 1 == end_line) {
+      } else if (walk.separator_line + 1 == walk.end_line) {
         failed_check = 10;
       }
     }
-    ++line_number;
   }
-  DosClose(handle);
-  if (failed_check == 0 && record_count != end_count) failed_check = 11;
-  if (failed_check == 0 && record_count == 0) failed_check = 12;
-  return failed_check;
+  walk.failed_check = failed_check;
+  if (failed_check != 0) walk.failed_line = line_number;
 }
 
 }  // namespace
@@ -92,44 +76,69 @@ LibraryFault CheckLibrary(std::string_view full_path) {
   MultiLineFlag = 0;
 
   if (FileExists(full_path) == 0)
-    return Fault("ERROR: Zuerst die Bibliothek mit 'Bibliothek Editieren' anlegen !"_cp, 9);
-  int line_count = CountLines(full_path);
+    return Fault("ERROR: Zuerst die Bibliothek mit 'Bibliothek Editieren' anlegen !"_cp, 0, 9);
+
+  // One pass, up to one line more than a library may have; the checks are decided after it in
+  // their order, so a fault of the structure does not hide that the file is too long.
+  LibraryReader reader = OpenLibraryReader(full_path);
+  std::string global_question, global_question_source;
+  bool is_utf8 = false;
+  RecordStructure walk;
+  std::vector<RecordMarkerLine> markers;
+  while (reader.number <= kMaxLibraryLines && NextLibraryLine(reader)) {
+    if (reader.number == 1) {
+      global_question = reader.text;
+      global_question_source = reader.source;
+      is_utf8 = DosIsUtf8(reader.handle);
+    }
+    if (walk.failed_check == 0) StepRecordStructure(walk, reader.number, reader.kind);
+    if (reader.kind == LineKind::kStart || reader.kind == LineKind::kEnd)
+      markers.push_back({reader.number, reader.kind});
+  }
+  const int line_count = reader.number;
+  CloseLibraryReader(reader);
+
   if (line_count == 0) return Fault("ERROR: Bibliothek ist vermutlich leer ?"_cp);
   if (line_count > kMaxLibraryLines)
-    return Fault("ERROR: Bibliothek hat mehr wie 32768 Zeilen !"_cp);
-  ReadGlobalQuestion(full_path);
+    return Fault("ERROR: Bibliothek hat mehr wie 32768 Zeilen !"_cp, line_count);
+  GlobalQuestion = std::move(global_question);
+  GlobalQuestionSource = std::move(global_question_source);
+  LibraryIsUtf8 = is_utf8;
   if (TrimBlanks(GlobalQuestion).empty())
-    return Fault("ERROR: Globale Frage ist nicht in der ersten Zeile !"_cp);
+    return Fault("ERROR: Globale Frage ist nicht in der ersten Zeile !"_cp, 1);
   // Not empty: it holds more than blanks.
   const char first_character = GlobalQuestion.front();
   if (first_character == '(' || first_character == ')' || first_character == '#')
-    return Fault("ERROR: Globale Frage darf nicht mit (, ), oder # beginnen !"_cp);
+    return Fault("ERROR: Globale Frage darf nicht mit (, ), oder # beginnen !"_cp, 1);
 
-  int record_count = 0;
-  int failed_check = CheckRecordStructure(full_path, record_count);
+  if (walk.multi_line) MultiLineFlag = 1;
+  const int record_count = walk.record_count;
   RecordCount = static_cast<int16_t>(record_count);
-  switch (failed_check) {
+  const int line = walk.failed_line;
+  switch (walk.failed_check) {
     case 6:
       return RecordFault("ERROR: Frage in Datensatz:"_cp, record_count,
-                         " hat mehr wie 14 Zeilen !"_cp);
+                         " hat mehr wie 14 Zeilen !"_cp, line);
     case 7:
       return RecordFault("ERROR: Datensatz:"_cp, record_count,
-                         " hat keinen Frage-Antwort-Trenner # !"_cp);
+                         " hat keinen Frage-Antwort-Trenner # !"_cp, line);
     case 8:
-      return RecordFault("ERROR: Keine Frage in Datensatz:"_cp, record_count, " gefunden !"_cp);
+      return RecordFault("ERROR: Keine Frage in Datensatz:"_cp, record_count, " gefunden !"_cp,
+                         line);
     case 9:
       return RecordFault("ERROR: Antwort in Datensatz:"_cp, record_count,
-                         " hat mehr wie 254 Zeilen !"_cp);
+                         " hat mehr wie 254 Zeilen !"_cp, line);
     case 10:
-      return RecordFault("ERROR: Keine Antwort in Datensatz:"_cp, record_count, " gefunden !"_cp);
-    case 11:
-      return Fault("ERROR: Anzahl (-Datensatzanfang und Datensatzende-) ungleich !"_cp);
-    case 12:
-      return Fault("ERROR: Keine Fragen/Antworten in der Bibliothek gefunden !"_cp);
+      return RecordFault("ERROR: Keine Antwort in Datensatz:"_cp, record_count, " gefunden !"_cp,
+                         line);
     default:
       break;
   }
-  if (!BuildRecordIndex(full_path, record_count))
+  if (record_count != walk.end_count)
+    return Fault("ERROR: Anzahl (-Datensatzanfang und Datensatzende-) ungleich !"_cp);
+  if (record_count == 0)
+    return Fault("ERROR: Keine Fragen/Antworten in der Bibliothek gefunden !"_cp);
+  if (!BuildRecordIndex(markers, record_count))
     return Fault("ERROR: Zu wenig Arbeitsspeicher zum Laden der Bibliothek !"_cp);
   return LibraryFault{};
 }

@@ -125,3 +125,54 @@ TEST_F(Validator, UmlautsAndTheOtherCodePageBytesAreOrdinaryText) {
 }
 
 }  // namespace
+
+// The line each fault is about, which a report without a screen names beside the message, and the
+// order of the checks, kept although the file is read in one pass: a file too long or with a
+// faulty first line reports that whatever its records hold, and keeps the earlier record count.
+TEST_F(Validator, NamesTheLineOfTheFaultAndKeepsTheOrderOfTheChecks) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string message;
+    int line;
+    int record_count;  // kEarlier: the count of the library before
+  };
+  using validator_cases::Lines;
+  using validator_cases::Record;
+  constexpr int kEarlier = 77;
+  const Lines one = Record(1, 1);
+  const std::vector<Case> cases = {
+      {"empty", "", "ERROR: Bibliothek ist vermutlich leer ?", 0, kEarlier},
+      {"too long, record 1 without question",
+       CrLfLines(Join({{"G", "(", "#", "a", ")"}, Copies(32763, "x")})),
+       "ERROR: Bibliothek hat mehr wie 32768 Zeilen !", 32767, kEarlier},
+      {"blank first line, record 1 without question", CrLfLines({" ", "(", "#", "a", ")"}),
+       "ERROR: Globale Frage ist nicht in der ersten Zeile !", 1, kEarlier},
+      {"marker first", CrLfLines(Join({{"#"}, one})),
+       "ERROR: Globale Frage darf nicht mit (, ), oder # beginnen !", 1, kEarlier},
+      {"15 question lines", CrLfLines(Join({{"G"}, one, Record(15, 1), one})),
+       "ERROR: Frage in Datensatz: 2 hat mehr wie 14 Zeilen !", 23, 2},
+      {"no separator", CrLfLines({"G", "(", "Frage", "Antwort", ")", "(", "#"}),
+       "ERROR: Datensatz: 1 hat keinen Frage-Antwort-Trenner # !", 5, 1},
+      {"no question", CrLfLines(Join({{"G"}, one, {"(", "#", "a", ")"}})),
+       "ERROR: Keine Frage in Datensatz: 2 gefunden !", 8, 2},
+      {"255 answer lines", CrLfLines(Join({{"G"}, Record(1, 255)})),
+       "ERROR: Antwort in Datensatz: 1 hat mehr wie 254 Zeilen !", 260, 1},
+      {"no answer", CrLfLines({"G", "", "(", "Frage", "#", ")"}),
+       "ERROR: Keine Antwort in Datensatz: 1 gefunden !", 6, 1},
+      {"unequal", CrLfLines(Join({{"G"}, one, {"("}})),
+       "ERROR: Anzahl (-Datensatzanfang und Datensatzende-) ungleich !", 0, 2},
+      {"no record", CrLfLines({"G", "Text"}),
+       "ERROR: Keine Fragen/Antworten in der Bibliothek gefunden !", 0, 0},
+      {"valid", CrLfLines(Join({{"G"}, one})), "", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordCount = kEarlier;
+    const LibraryFault fault = CheckLibrary(WriteLibrary(c.file));
+    EXPECT_EQ(fault.message, c.message);
+    EXPECT_EQ(fault.line, c.line);
+    EXPECT_EQ(RecordCount, c.record_count);
+  }
+  EXPECT_EQ(backend.Polls(PollKind::kKeyboard), 0) << "CheckLibrary shows nothing";
+}

@@ -147,7 +147,7 @@ BuiltLibrary BuildLibrary(const InputTable& table, const ImportChoices& choices)
   std::string missing;
   if (title.empty()) {
     fault("der Titel (die globale Frage) ist leer; --title angeben");
-  } else if (LineMarker(title.substr(0, 1)) != 0) {
+  } else if (LibraryLineKind(title.substr(0, 1)) != LineKind::kText) {
     fault("der Titel (die globale Frage) darf nicht mit (, ) oder # beginnen; --title angeben");
   } else if (!IsWellFormedUtf8(title)) {
     fault("der Titel ist kein gültiges UTF-8");
@@ -197,7 +197,7 @@ BuiltLibrary BuildLibrary(const InputTable& table, const ImportChoices& choices)
     bool faulty = false;
     for (std::size_t i = 0; i < parts.size() && !faulty; ++i) {
       const bool is_separator = i == question.size();
-      if (!is_separator && LineMarker(parts[i]) != 0) {
+      if (!is_separator && LibraryLineKind(parts[i]) != LineKind::kText) {
         fault(name + ": die Zeile \"" + std::string(parts[i]) +
               "\" wäre in einer Bibliothek ein Datensatzzeichen");
         faulty = true;
