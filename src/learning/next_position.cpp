@@ -8,6 +8,18 @@ void MarkDone(int record) {
   SetRecordMark(record, '1');
 }
 
+// Modes "1" and "2": one record on in the order (step 1 or -1), or the end of the round at the
+// last record of the order.
+void StepInOrderOrEnd(int step) {
+  const int next = QuestionPosition + step;
+  if (next >= 1 && next <= RecordCount) {
+    QuestionPosition = static_cast<int16_t>(next);
+    QuestionShown = 0;
+  } else {
+    RoundState = 1;
+  }
+}
+
 // Modes "4" and "5": the next open record, or the end of the round once N records are done.
 void DrawOpenRecordOrEnd() {
   if (RoundStats.done < RecordCount) {
@@ -31,21 +43,11 @@ void NextPosition(int right, std::string_view mode) {
   switch (QuestionModeNumber(mode)) {
     case 1:
       if (is_right) MarkDone(QuestionPosition);
-      if (QuestionPosition + 1 <= RecordCount) {
-        ++QuestionPosition;
-        QuestionShown = 0;
-      } else {
-        RoundState = 1;
-      }
+      StepInOrderOrEnd(1);
       break;
     case 2:
       if (is_right) MarkDone(QuestionPosition);
-      if (QuestionPosition - 1 >= 1) {
-        --QuestionPosition;
-        QuestionShown = 0;
-      } else {
-        RoundState = 1;
-      }
+      StepInOrderOrEnd(-1);
       break;
     case 3:
       if (is_right) MarkDone(QuestionPosition);
