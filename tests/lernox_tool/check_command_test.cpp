@@ -22,10 +22,11 @@ TEST(CheckCommand, PrintsTheWindowsMessageForEveryValidatorCase) {
     if (message.empty()) {
       expected +=
           "OK, " + std::to_string(c.record_count) + (c.record_count == 1 ? " Frage" : " Fragen");
-    } else if (message.find("Datensatz:") != std::string::npos) {
-      expected += "Datensatz " + std::to_string(c.record_count) + ": " + message;
     } else {
-      expected += message;
+      if (c.line > 0) expected += "Zeile " + std::to_string(c.line);
+      if (message.find("Datensatz:") != std::string::npos)
+        expected += (c.line > 0 ? ", Datensatz " : "Datensatz ") + std::to_string(c.record_count);
+      expected += (expected.back() == ' ' ? "" : ": ") + message;
     }
     EXPECT_EQ(run.out, expected + "\n");
     EXPECT_EQ(run.status, message.empty() ? 0 : 1);

@@ -53,7 +53,8 @@ TEST(ExportCommand, RecordsAsLearningReadsThem) {
   WriteFile(dir.File("FEHLER.BIB"), CrLfLines({"G", "(", "Frage", "#", ")"}));
   run = RunTool({"export", "--to", "tsv", "FEHLER.BIB", "fehler.tsv"}, dir.path);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "FEHLER.BIB: Datensatz 1: ERROR: Keine Antwort in Datensatz: 1 gefunden !\n");
+  EXPECT_EQ(run.err,
+            "FEHLER.BIB: Zeile 5, Datensatz 1: ERROR: Keine Antwort in Datensatz: 1 gefunden !\n");
   EXPECT_FALSE(std::filesystem::exists(dir.File("fehler.tsv")));
 
   // An answer holding ";" would come back as several answers: said, and exported all the same.

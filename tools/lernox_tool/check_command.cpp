@@ -25,6 +25,7 @@ LibraryVerdict JudgeLibrary(const std::string& host_path) {
   verdict.unreadable = FileExists(dos_path) == 0;
   verdict.message = Cp437ToUtf8(fault.message);
   verdict.record = fault.record;
+  verdict.line = fault.line;
   verdict.record_count = RecordCount;
   return verdict;
 }
@@ -36,7 +37,10 @@ std::string VerdictLine(const std::string& name, const LibraryVerdict& verdict) 
             (verdict.record_count == 1 ? " Frage" : " Fragen");
     return line;
   }
-  if (verdict.record > 0) line += "Datensatz " + std::to_string(verdict.record) + ": ";
+  if (verdict.line > 0) line += "Zeile " + std::to_string(verdict.line);
+  if (verdict.line > 0 && verdict.record > 0) line += ", ";
+  if (verdict.record > 0) line += "Datensatz " + std::to_string(verdict.record);
+  if (verdict.line > 0 || verdict.record > 0) line += ": ";
   return line + verdict.message;
 }
 

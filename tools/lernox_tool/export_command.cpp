@@ -36,31 +36,28 @@ std::string Joined(const RecordSlots& texts, int first, int last, std::string_vi
   return joined;
 }
 
-// The records of a validated library as lines of tab-separated text, in one pass over the file.
+// The records of a validated library as lines of tab-separated text, in one pass of the library
+// reader over the file.
 std::string ExportRecords(const std::string& dos_path, std::vector<std::string>& warnings) {
   std::string text;
   // The lines of a record as learning holds them, and the same lines in UTF-8: a UTF-8 library's
   // own bytes, a code page 437 library's converted.
   RecordSlots slots, texts;
-  int handle = DosOpen(dos_path, DosOpenMode::kInput);
-  const bool utf8 = DosIsUtf8(handle);
-  int line_number = 0, record = 1, slot = 0;
-  std::string source;
-  while (record <= RecordCount && !DosEof(handle)) {
-    const std::string line = DosReadLine(handle, source);
-    ++line_number;
+  LibraryReader reader = OpenLibraryReader(dos_path);
+  const bool utf8 = DosIsUtf8(reader.handle);
+  for (int record = 1; record <= RecordCount; ++record) {
     const std::string& entry = RecordIndex[static_cast<std::size_t>(record)];
-    if (line_number < RecordStartLine(entry)) continue;
-    if (line_number == RecordStartLine(entry)) {
-      for (std::string& s : slots) s.clear();
-      slot = 0;
+    for (int slot = 1; slot <= kRecordBufferSlots; ++slot) {
+      slots[static_cast<std::size_t>(slot)].clear();
+      texts[static_cast<std::size_t>(slot)].clear();
     }
-    if (slot < kRecordBufferSlots) {
-      slots[static_cast<std::size_t>(++slot)] = TrimBlanks(line);
+    SkipLibraryLinesBefore(reader, RecordStartLine(entry));
+    for (int slot = 1; reader.number < RecordEndLine(entry) && NextLibraryLine(reader); ++slot) {
+      if (slot > kRecordBufferSlots) continue;
+      slots[static_cast<std::size_t>(slot)] = TrimBlanks(reader.text);
       texts[static_cast<std::size_t>(slot)] =
-          utf8 ? TrimBlanks(source) : Cp437ToUtf8(TrimBlanks(line));
+          utf8 ? TrimBlanks(reader.source) : Cp437ToUtf8(TrimBlanks(reader.text));
     }
-    if (line_number < RecordEndLine(entry)) continue;
     int separator_slot = 0, end_slot = 0;
     FindRecordMarkers(slots, separator_slot, end_slot);
     for (int answer = separator_slot + 1; answer < end_slot; ++answer)
@@ -70,9 +67,8 @@ std::string ExportRecords(const std::string& dos_path, std::vector<std::string>&
                            "\" enthält \";\" und wird beim Import zu mehreren Antworten");
     text += TsvCell(Joined(texts, 2, separator_slot - 1, "\n"), true) + "\t" +
             TsvCell(Joined(texts, separator_slot + 1, end_slot - 1, "; "), false) + "\n";
-    ++record;
   }
-  DosClose(handle);
+  CloseLibraryReader(reader);
   return text;
 }
 

@@ -24,10 +24,12 @@ struct LibraryVerdict {
   bool unreadable = false;
   std::string message;  // UTF-8: the window's message, or why the file cannot be read
   int record = 0;       // the record the message names, 0 for none
+  int line = 0;         // the line the fault is found on, 0 when it concerns the whole file
   int record_count = 0;
 };
 LibraryVerdict JudgeLibrary(const std::string& host_path);
-// "FILE: OK, 3 Fragen" or "FILE: Datensatz 2: ERROR: ...": the line `check` prints for a file.
+// "FILE: OK, 3 Fragen" or "FILE: Zeile 9, Datensatz 2: ERROR: ...": the line `check` prints for a
+// file.
 std::string VerdictLine(const std::string& name, const LibraryVerdict& verdict);
 
 // ---- The rows of an input ----
