@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 #include "platform/dos.h"
@@ -112,13 +113,16 @@ TEST(DosPrinter, DeviceErrors) {
   // A FIFO: none reading it fails at the open; a reader that goes away fails the print.
   mkfifo(tree.Host("fifo").c_str(), 0600);
   EXPECT_EQ(PrintTrapped(tree.Host("fifo")), 68);
+  std::atomic<bool> reading{false};
   std::thread reader([&] {
     int fd = -1;
     while (fd < 0) fd = open(tree.Host("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    reading = true;
     usleep(100000);
     close(fd);
   });
-  usleep(20000);
+  // The print opens the FIFO only once it has a reader, however slow the machine.
+  while (!reading) usleep(1000);
   setenv("LX_PRINTER", tree.Host("fifo").c_str(), 1);
   ReadHostSettings();
   DosArmErrorTrap();
