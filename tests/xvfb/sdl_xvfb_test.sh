@@ -14,12 +14,16 @@
 # has returned, one click on "Bibliothek lernen" starts learning; Enter, Enter and a
 # blank typed on the main menu, which reads no keys, do not answer the first question, so the
 # right answer is counted right.
+# "speech": the program learning with every speech switch on, its voice through SDL's disk audio
+# driver: an answer typed with real X input while the question is spoken arrives whole (it is
+# counted right), and the captured samples hold speech from before the typing ended until after.
 # "scale": LX_SCALE=3 on a 1600x1200 screen, too large for it, gives a window of scale 2, centred
 # and wholly on the screen.
 # "seconds": a loop that waits for input and reads the time of day sees each second arrive, one at a
 # time and on time, over ten seconds.
 # Usage: sdl_xvfb_test.sh window PROBE X_HELPER | fullscreen PROBE X_HELPER | audio PROBE
 #        | loss PROGRAM STAGED_INSTALLATION | learning PROGRAM STAGED_INSTALLATION
+#        | speech PROGRAM STAGED_INSTALLATION
 #        | seconds PROBE | scale PROBE
 set -u
 mode=$1
@@ -458,6 +462,52 @@ learning_test() {
   echo "PASS: one click learns after the editor; keys typed on the menu answer nothing"
 }
 
+speech_test() {
+  install=$x_helper
+  start_xvfb
+  mkdir "$work/drive"
+  answer="the quick brown fox jumps over the lazy dog 0123456789"
+  printf 'Englisch\r\n(\r\n%s\r\n#\r\n%s\r\n)\r\n' \
+    "Wie heißt auf Englisch: Der schnelle braune Fuchs springt über den faulen Hund, null eins zwei drei vier fünf sechs sieben acht neun?" \
+    "$answer" >"$work/drive/L.BIB"
+  LX_DRIVES="D=$work/drive"
+  SDL_AUDIODRIVER=disk
+  SDL_DISKAUDIOFILE=$work/speech.raw
+  export LX_DRIVES SDL_AUDIODRIVER SDL_DISKAUDIOFILE
+  # Mode 1, no pictures, melodies or correct-answer window, the question shown for ever; the
+  # master switch (line 17) and the switches for the global question, question and answer on.
+  printf '%s\r\n' 1 "" AUS GESICHT GESICHT AUS 0 DAUER AUS "" EIN EIN EIN "" "" "" EIN "" "" "" \
+    >"$work/settings"
+  start_program
+  window_geometry
+  xdotool windowfocus --sync "$window"
+  for point in "250 147" "330 205" "150 163" "250 263"; do
+    sleep 0.3
+    click_at $point
+  done
+  wait_for_message "loading"
+  click_at 250 167
+  wait_for_log_line "Bibliothek: " "learning did not start"
+  xdotool type --delay 15 "$answer"
+  typed_bytes=$(stat -c %s "$work/speech.raw")
+  xdotool key Return
+  wait_for_log_line "Falsch " "the round did not end"
+  tr -d '\r' <"$work/install/LERNOX.LOG" | grep -q '^Richtig    : 1$' ||
+    fail "the answer typed during speech was not counted right"
+  sleep 1
+  kill -s TERM "$probe_pid"
+  expect_end_lines "SIGTERM while speaking" 0
+  # 16-bit mono at 48 kHz: the speech's loud samples before and after the end of the typing.
+  result=$(od -An -v -td2 -w2 "$work/speech.raw" | awk -v typed=$((typed_bytes / 2)) '
+    { n++; if ($1 > 2000 || $1 < -2000) { if (n <= typed) before++; else after++ } }
+    END { printf "%d %d\n", before, after }')
+  before=${result% *}
+  after=${result#* }
+  [ "$before" -gt 1000 ] && [ "$after" -gt 1000 ] ||
+    fail "speech samples: $before loud ones before the typing ended, $after after"
+  echo "PASS: typed during speech, counted right; $before and $after loud speech samples"
+}
+
 seconds_test() {
   start_xvfb
   LX_SCALE=1 timeout 30 "$probe" seconds >"$work/seconds.log" 2>"$work/seconds.err" ||
@@ -493,6 +543,7 @@ case $mode in
   window) window_test ;;
   loss) loss_test ;;
   learning) learning_test ;;
+  speech) speech_test ;;
   fullscreen) fullscreen_test ;;
   audio) audio_test ;;
   seconds) seconds_test ;;
