@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -76,8 +77,9 @@ constexpr char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
 }
 
 // The code page 437 text a reader would write for a character the page lacks ("EUR" for "€",
-// "oe" for "œ", "-" for "–"); empty when there is none.
-std::string_view TransliterationOf(char32_t code_point);
+// "oe" for "œ", "-" for "–", nothing for a zero-width space or a combining mark); no value when
+// there is none.
+std::optional<std::string_view> TransliterationOf(char32_t code_point);
 
 // Whether text is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF), the
 // rule by which a text file reads as UTF-8.

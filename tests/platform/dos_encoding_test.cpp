@@ -44,6 +44,10 @@ TEST(DosEncoding, FilesReadAsUtf8OnlyByTheRule) {
        true,
        {std::string("5 EUR für Smorrebrod, \"Haus\" - oeuvre..."_cp)}},
       {"one without a transliteration is one ?", "🏠 Haus\n", true, {"? Haus"}},
+      {"an invisible character or a mark iconv writes as nothing is left out",
+       "house\u200B, \uFEFFHaus\u2060, Ba\u0308r\n",
+       true,
+       {"house, Haus, Bar"}},
       {"ASCII only is code page 437", "Haus\nBaum\n", false, {"Haus", "Baum"}},
       {"one invalid byte makes it code page 437", "\xC3\xA4\n\x84\n", false, {"\xC3\xA4", "\x84"}},
       {"an overlong form is not UTF-8", "\xC0\xAF\xC3\xA4\n", false, {"\xC0\xAF\xC3\xA4"}},
@@ -84,10 +88,8 @@ TEST(DosEncoding, EveryCharacterOfThePlaneAsThePageHasIt) {
       const int byte = UnicodeToCp437(c);
       if (byte >= 0 && c != 0xFFFD)
         line.push_back(static_cast<char>(byte));
-      else if (!TransliterationOf(c).empty())
-        line += TransliterationOf(c);
       else
-        line.push_back('?');
+        line += TransliterationOf(c).value_or("?");
       line.push_back('x');
     }
     bytes += "\n";

@@ -1,6 +1,7 @@
 // Writes the transliteration table of the characters code page 437 lacks, as glibc's iconv
 // transliterates them from UTF-8 to CP437 in the locale-neutral C.UTF-8 locale: "€" as "EUR",
-// "œ" as "oe", "–" as "-". A character iconv can only show as "?" gets no entry.
+// "œ" as "oe", "–" as "-", a zero-width space or a combining mark as nothing. A character iconv
+// can only show as "?" gets no entry.
 //
 //   make_transliteration OUTPUT.inc
 //
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "platform/cp437.h"
@@ -47,8 +49,8 @@ std::string Utf8Of(char32_t cp) {
   return out;
 }
 
-// iconv's code page 437 text for one character; empty when it has none but "?".
-std::string Transliterate(iconv_t converter, char32_t cp) {
+// iconv's code page 437 text for one character, which may be empty; none when iconv has only "?".
+std::optional<std::string> Transliterate(iconv_t converter, char32_t cp) {
   for (const Override& entry : kOverrides)
     if (entry.code_point == cp) return entry.text;
   std::string in = Utf8Of(cp);
@@ -59,10 +61,10 @@ std::string Transliterate(iconv_t converter, char32_t cp) {
   std::size_t out_left = sizeof out;
   iconv(converter, nullptr, nullptr, nullptr, nullptr);
   if (iconv(converter, &in_pos, &in_left, &out_pos, &out_left) == static_cast<std::size_t>(-1))
-    return "";
+    return std::nullopt;
   std::string text(out, static_cast<std::size_t>(out_pos - out));
   // A "?" in the result stands for what iconv could not write.
-  if (text.empty() || text.find('?') != std::string::npos) return "";
+  if (text.find('?') != std::string::npos) return std::nullopt;
   return text;
 }
 
@@ -104,11 +106,11 @@ int main(int argc, char** argv) {
   for (char32_t cp = 0x80; cp <= 0x10FFFF; ++cp) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
     if (UnicodeToCp437(cp) >= 0) continue;
-    const std::string text = Transliterate(converter, cp);
-    if (text.empty()) continue;
+    const std::optional<std::string> text = Transliterate(converter, cp);
+    if (!text) continue;
     char code[16];
     std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(cp));
-    out << "{" << code << ", " << Literal(text) << "},\n";
+    out << "{" << code << ", " << Literal(*text) << "},\n";
     ++entries;
   }
   iconv_close(converter);

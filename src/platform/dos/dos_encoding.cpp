@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -205,8 +206,7 @@ std::string DosUtf8ToCp437(std::string_view utf8) {
       out[written++] = static_cast<char>(byte);
       continue;
     }
-    std::string_view transliteration = TransliterationOf(code_point);
-    if (transliteration.empty()) transliteration = "?";
+    const std::string_view transliteration = TransliterationOf(code_point).value_or("?");
     if (written + transliteration.size() > pos)
       out.resize(out.size() + written + transliteration.size() - pos);
     std::memcpy(out.data() + written, transliteration.data(), transliteration.size());
