@@ -207,6 +207,22 @@ TEST(DosEncoding, ACopyIsWrittenInTheFormOfItsSource) {
   }
 }
 
+// The first line's end decides however long that line is: it may lie blocks into the file.
+TEST(DosEncoding, AFirstLineLongerThanABlockStillGivesItsLineEnd) {
+  DosTestTree tree;
+  const std::string long_line(100000, 'x');
+  for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+    WriteFile(tree.Host("quelle.bib"), mark + long_line + "\nBär\n");
+    const int source = DosOpen("D:\\QUELLE.BIB", DosOpenMode::kInput);
+    const int copy = DosOpen("D:\\NEU.BIB", DosOpenMode::kOutput);
+    DosWriteLike(copy, source);
+    DosWriteLine(copy, "Haus");
+    DosClose(source);
+    DosClose(copy);
+    EXPECT_EQ(ReadFile(tree.Host("NEU.BIB")), mark + "Haus\n") << mark.size();
+  }
+}
+
 // The byte order mark goes only into an empty file: appending to a library that has text already
 // adds lines, no second mark.
 TEST(DosEncoding, AnAppendAfterTextAddsNoSecondMark) {

@@ -83,30 +83,34 @@ constexpr std::array<int16_t, 0x10000> kCp437OfCodePoint = [] {
   return byte_of;
 }();
 
-// The line end the first line of a file's first bytes ends with; CR LF when none comes in them.
-std::string_view FirstLineEnd(std::string_view bytes) {
+// Whether the bytes hold the end of a line, and which: LF alone, or CR LF for a CR (a file of
+// CR line ends is written with CR LF, as DOS wrote text).
+bool FindLineEnd(std::string_view bytes, std::string_view& line_end) {
   const std::size_t end = bytes.find_first_of("\r\n");
-  if (end != std::string_view::npos && bytes[end] == '\n') return "\n";
-  return "\r\n";
+  if (end == std::string_view::npos) return false;
+  line_end = bytes[end] == '\n' ? "\n" : "\r\n";
+  return true;
 }
 
+// Reads the file block by block: the UTF-8 check goes on until it fails or the file ends, the
+// search for the first line's end until it is found, however long that line is.
 DosTextForm Detect(int fd, char* buffer, std::size_t buffer_bytes) {
   DosTextForm form;
   Utf8Check check;
+  bool bom = false, line_end_found = false;
   off_t offset = 0;
-  while (check.valid) {
+  while (check.valid || !line_end_found) {
     ssize_t got = pread(fd, buffer, buffer_bytes, offset);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     std::string_view bytes(buffer, static_cast<std::size_t>(got));
-    if (offset == 0) {
-      const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-      form.line_end = FirstLineEnd(bytes.substr(bom ? 3 : 0));
-      if (bom) {
-        form.encoding = DosTextEncoding::kUtf8Bom;
-        return form;
-      }
+    if (offset == 0 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+      bom = true;
+      bytes.remove_prefix(3);
     }
+    if (!line_end_found) line_end_found = FindLineEnd(bytes, form.line_end);
+    // A byte order mark says what the file is; the rest need not be checked.
+    if (bom) check.valid = false;
     for (std::size_t i = 0; i < bytes.size() && check.valid; ++i) {
       // Plain ASCII between sequences, eight bytes at a time.
       while (check.expected == 0 && i + 8 <= bytes.size() && IsAscii8(bytes.data() + i)) i += 8;
@@ -114,7 +118,9 @@ DosTextForm Detect(int fd, char* buffer, std::size_t buffer_bytes) {
     }
     offset += got;
   }
-  if (check.valid && check.expected == 0 && check.multi_byte)
+  if (bom)
+    form.encoding = DosTextEncoding::kUtf8Bom;
+  else if (check.valid && check.expected == 0 && check.multi_byte)
     form.encoding = DosTextEncoding::kUtf8;
   return form;
 }
