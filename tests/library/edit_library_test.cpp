@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/dialog_script.h"
+#include "ui/ui.h"
 
 namespace {
 
@@ -72,10 +74,20 @@ TEST(EditLibrary, TheEditorGetsTheLibraryAndTheMenuShowsTheNewCount) {
   EXPECT_EQ(ReadFile(run.work.File("arguments.txt")),
             "1\n" + run.drive_d.File("LIB.BIB") + "\nseen\n")
       << "the host path as the one argument, and the screen dumped while the editor ran";
-  // While the editor ran the program showed the empty text screen.
-  const std::string text_screen = ReadFile(run.shots.File("running.txt"));
-  EXPECT_FALSE(text_screen.empty());
-  EXPECT_EQ(text_screen.find_first_not_of(" \r\n"), std::string::npos) << text_screen;
+  // While the editor ran the text screen said which editor is open on which library, and what
+  // ends the wait.
+  std::vector<std::string> rows;
+  std::istringstream text_screen(ReadFile(run.shots.File("running.txt")));
+  for (std::string line; std::getline(text_screen, line);) rows.push_back(line);
+  ASSERT_GE(rows.size(), 11u);
+  auto row = [&](std::size_t number) { return TrimBlanks(rows[number - 1]); };
+  EXPECT_EQ(row(3), "Bibliothek editieren");
+  EXPECT_EQ(row(5), "Der Editor");
+  EXPECT_EQ(row(6), "C:" + editor);
+  EXPECT_EQ(row(7), "ist geöffnet mit der Bibliothek");
+  EXPECT_EQ(row(8), "d:\\LIB.BIB");
+  EXPECT_EQ(row(10), "Sichern Sie die Bibliothek und schließen Sie den Editor:");
+  EXPECT_EQ(row(11), "dann geht LERNOX-PRO weiter und prüft die Bibliothek.");
   KeepPng(run.shots.File("running.png"), "editor_text_screen.png");
 
   Pgm checking = run.Screen("checking.pgm");
@@ -126,6 +138,64 @@ TEST(EditLibrary, AnEditorPathTypedWithBlanksAroundIsFoundAndStarted) {
   EXPECT_EQ(LogLines(ReadFile(run.install.dir.File("LERNOX.SET"))).at(9), "D:\\Z.SH");
   EXPECT_EQ(ReadFile(run.work.File("arguments.txt")), "1\n" + run.drive_d.File("LIB.BIB") + "\n");
   EXPECT_EQ(PanelLine(run.Screen("after.pgm"), 4), "Fragen  :1");
+}
+
+// ---- Without a terminal: the desktop's terminal window ----
+
+// A program that writes its name and arguments, one a line, to `record`.
+void WriteRecordingProgram(const std::string& path, const std::string& record) {
+  WriteFile(path, "#!/bin/sh\nprintf '%s\\n' \"${0##*/}\" \"$@\" > '" + record + "'\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+// The program runs with /dev/null as its input, as from a desktop's menu. A terminal editor then
+// runs in the terminal emulator found on PATH, where a desktop is there to show it; a graphical
+// one, or any editor without a desktop or a terminal emulator, runs as it is.
+TEST(EditLibrary, ATerminalEditorWithoutATerminalRunsInTheDesktopsTerminalWindow) {
+  struct Case {
+    const char* editor;  // the file name in EditorPath; "editor" links to a "nano"
+    std::vector<std::string> terminals;
+    const char* display;
+    const char* terminal;  // the terminal window it runs in, "" for none
+  };
+  const Case cases[] = {
+      {"nano", {"x-terminal-emulator", "xterm"}, ":7", "x-terminal-emulator"},
+      {"nano", {"xterm"}, ":7", "xterm"},
+      {"editor", {"x-terminal-emulator"}, ":7", "x-terminal-emulator"},
+      {"vi", {"x-terminal-emulator"}, ":7", "x-terminal-emulator"},
+      {"gedit", {"x-terminal-emulator"}, ":7", ""},
+      {"nano", {"x-terminal-emulator"}, "", ""},
+      {"nano", {}, ":7", ""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.editor) + " with DISPLAY=" + test.display);
+    DialogRun run;
+    Touch(run.drive_d.File("LIB.BIB"), kOneRecord);
+    const std::string record = run.work.File("started.txt");
+    TempDir bin, editors;
+    for (const std::string& terminal : test.terminals)
+      WriteRecordingProgram(bin.File(terminal), record);
+    const std::string editor = editors.File(test.editor);
+    if (std::string(test.editor) == "editor") {
+      WriteRecordingProgram(editors.File("nano"), record);
+      std::filesystem::create_symlink(editors.File("nano"), editor);
+    } else {
+      WriteRecordingProgram(editor, record);
+    }
+    SetEditorPath(run, "C:" + editor);
+    RunResult result = RunHeadless(
+        LoadFromDriveD() + kEdit + "wait 1\n",
+        {run.install.Environment(), "LX_DRIVES=D=" + run.drive_d.path, "PATH=" + bin.path,
+         std::string("DISPLAY=") + test.display, "WAYLAND_DISPLAY="},
+        run.work.path);
+    ASSERT_EQ(result.exit_status, 3) << result.stderr_text;
+    const std::string library = run.drive_d.File("LIB.BIB");
+    const std::string as_it_is = editor + "\n" + library + "\n";
+    const std::string terminal = test.terminal;
+    EXPECT_EQ(ReadFile(record), terminal.empty()
+                                    ? test.editor + ("\n" + library + "\n")
+                                    : terminal + "\n-T\nLERNOX-PRO: LIB.BIB\n-e\n" + as_it_is);
+  }
 }
 
 // ---- A real editor in a real terminal ----

@@ -17,6 +17,10 @@
 # "speech": the program learning with every speech switch on, its voice through SDL's disk audio
 # driver: an answer typed with real X input while the question is spoken arrives whole (it is
 # counted right), and the captured samples hold speech from before the typing ended until after.
+# "editor": the program with no terminal (input /dev/null, as from a desktop's menu) under a window
+# manager, its editor nano: "Bibliothek editieren" opens nano in an xterm (as x-terminal-emulator),
+# while the window's text screen names the editor and the library; a record typed into nano there
+# and saved gives the panel the new count. Every screen equals the headless back end's.
 # "scale": LX_SCALE=3 on a 1600x1200 screen, too large for it, gives a window of scale 2, centred
 # and wholly on the screen.
 # "seconds": a loop that waits for input and reads the time of day sees each second arrive, one at a
@@ -24,7 +28,7 @@
 # Usage: sdl_xvfb_test.sh window PROBE X_HELPER | fullscreen PROBE X_HELPER | audio PROBE
 #        | loss PROGRAM STAGED_INSTALLATION | learning PROGRAM STAGED_INSTALLATION
 #        | speech PROGRAM STAGED_INSTALLATION
-#        | seconds PROBE | scale PROBE
+#        | seconds PROBE | scale PROBE | editor PROGRAM STAGED_INSTALLATION
 set -u
 mode=$1
 probe=$2
@@ -524,6 +528,99 @@ seconds_test() {
   echo "PASS: ten seconds counted one by one"
 }
 
+editor_test() {
+  for tool in openbox xterm nano; do
+    command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+  install=$x_helper
+  nano=$(command -v nano)
+  # Room beside the centred window for the terminal window.
+  start_xvfb 1600x1200
+  start_window_manager
+  rm -rf "$work/install"
+  cp -R "$install" "$work/install"
+  awk -v editor="C:$nano" 'NR == 10 { printf "%s\r\n", editor; next } { print }' \
+    "$install/LERNOX.SET" >"$work/install/LERNOX.SET"
+  # Every run starts in the same empty folder, which the file dialog lists first.
+  mkdir "$work/d" "$work/d2" "$work/bin" "$work/fake" "$work/home" "$work/start"
+  printf 'Englisch\r\n(\r\nhouse\r\n#\r\nHaus\r\n)\r\n' >"$work/d/LIB.BIB"
+  printf 'Englisch\r\n(\r\nhouse\r\n#\r\nHaus\r\n)\r\n(\r\nKatze\r\n#\r\ncat\r\n)\r\n' \
+    >"$work/d2/LIB.BIB"
+  ln -s "$(command -v xterm)" "$work/bin/x-terminal-emulator"
+
+  # The headless screens: the file dialog's steps, the menu with the library, the text screen while
+  # the editor runs (a terminal emulator that waits for that shot), and the menu with two records.
+  printf '#!/bin/sh\nwhile [ ! -s %s ]; do sleep 0.05; done\n' "$work/hint.png" \
+    >"$work/fake/x-terminal-emulator"
+  chmod +x "$work/fake/x-terminal-emulator"
+  load="click 250 147
+shot $work/dialog.png
+click 330 205
+shot $work/drive.png
+click 150 163
+shot $work/chosen.png
+click 250 263
+wait 2"
+  printf '%s\nshot %s\nclick 250 187\nshot %s\nquit\n' "$load" "$work/menu.png" "$work/hint.png" \
+    >"$work/script"
+  cp -R "$work/install" "$work/headless"
+  (cd "$work/start" && LERNOX=$work/headless LX_HEADLESS=$work/script LX_DRIVES=D=$work/d \
+    PATH=$work/fake:$PATH "$probe" </dev/null >"$work/headless.log" 2>&1) ||
+    fail "headless run: $(cat "$work/headless.log")"
+  printf '%s\nshot %s\nquit\n' "$load" "$work/after.png" >"$work/script2"
+  rm -rf "$work/headless" && cp -R "$work/install" "$work/headless"
+  (cd "$work/start" && LERNOX=$work/headless LX_HEADLESS=$work/script2 LX_DRIVES=D=$work/d2 \
+    "$probe" </dev/null >"$work/headless.log" 2>&1) || fail "headless run: $(cat "$work/headless.log")"
+
+  (cd "$work/start" && LERNOX=$work/install LX_SCALE=1 LX_DRIVES=D=$work/d HOME=$work/home \
+    PATH=$work/bin:$PATH exec setsid "$probe" </dev/null >"$work/program.log" 2>&1) &
+  probe_pid=$!
+  window=$(xdotool search --sync --onlyvisible --name '^LERNOX-PRO$' | head -n 1)
+  [ -n "$window" ] || fail "no window"
+  xdotool windowactivate --sync "$window"
+  window_geometry
+  click_at 250 147
+  expect_window_equals "$work/dialog.png" 640x480+0+0 0 0 dialog
+  click_at 330 205
+  expect_window_equals "$work/drive.png" 640x480+0+0 0 0 "drive D:"
+  click_at 150 163
+  expect_window_equals "$work/chosen.png" 640x480+0+0 0 0 "library chosen"
+  click_at 250 263
+  expect_window_equals "$work/menu.png" 640x480+0+0 0 0 "library loaded"
+  click_at 250 187
+  terminal=$(xdotool search --sync --onlyvisible --class '^XTerm$' | head -n 1)
+  [ -n "$terminal" ] || fail "no terminal window"
+  xdotool windowmove --sync "$terminal" 1150 0
+  expect_window_equals "$work/hint.png" 640x400+0+40 640 0 "the hint while the editor runs"
+
+  # nano in the xterm: to the end of the file, a record, write it out, leave.
+  tries=0
+  until pgrep -x nano -P "$(xdotool getwindowpid "$terminal")" >/dev/null; do
+    tries=$((tries + 1))
+    [ $tries -gt 100 ] && fail "nano does not run in the terminal window"
+    sleep 0.05
+  done
+  sleep 0.5
+  xdotool windowactivate --sync "$terminal"
+  xdotool key --delay 50 ctrl+End
+  for line in '(' Katze '#' cat ')'; do
+    xdotool type --delay 50 "$line"
+    xdotool key Return
+  done
+  xdotool key --delay 100 ctrl+o Return
+  tries=0
+  until grep -q Katze "$work/d/LIB.BIB"; do
+    tries=$((tries + 1))
+    [ $tries -gt 100 ] && fail "nano did not write the record: $(cat "$work/d/LIB.BIB")"
+    sleep 0.05
+  done
+  xdotool key ctrl+x
+  expect_window_equals "$work/after.png" 640x480+0+0 0 0 "the panel with two records"
+  kill "$probe_pid"
+  expect_exit "SIGTERM"
+  echo "PASS: nano opened in an xterm while the window named it; the typed record was counted"
+}
+
 scale_test() {
   start_xvfb 1600x1200
   LX_SCALE=3 "$probe" >"$work/probe.log" 2>&1 &
@@ -548,5 +645,6 @@ case $mode in
   audio) audio_test ;;
   seconds) seconds_test ;;
   scale) scale_test ;;
+  editor) editor_test ;;
   *) fail "unknown mode $mode" ;;
 esac

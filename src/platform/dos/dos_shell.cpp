@@ -30,5 +30,5 @@ void DosShell(std::string_view command_line) {
     if (file.empty()) return;
     argv.push_back(file);
   }
-  RunHostProgram({argv});
+  RunHostProgram({DosEditorCommand(argv)});
 }

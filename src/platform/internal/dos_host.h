@@ -114,6 +114,12 @@ int DosPrinterPrint(DosPrinterTarget& target, const std::string& bytes, bool utf
 // milliseconds where they come from a fine clock, seconds on FAT and on any file system not known.
 int64_t DosTimeStepNs(uint64_t file_system_type);
 
+// The command that runs an editor (`argv`: the program's path and the file) where the user can
+// work with it: `argv` itself with a terminal on standard input and output, for a graphical
+// program, or without a desktop; else, for a program made for a terminal (nano, vi, what the
+// `editor` link names), the desktop's terminal emulator, x-terminal-emulator (or xterm) -e argv.
+std::vector<std::string> DosEditorCommand(const std::vector<std::string>& argv);
+
 // Text file forms (dos_encoding.cpp): what a file open for reading holds, found from its bytes
 // read with pread through `buffer` (the position of `fd` stays): its encoding, and the line end
 // its first line ends with ("\r\n" or "\n"; CR LF when the first bytes hold none). The form of a
