@@ -1,7 +1,10 @@
 // PrintLibrary: the library file line by line to the printer, with every failure on the way
-// caught and reported once at the end.
+// caught and reported once at the end, and what the print command said about it in the run log.
+#include <string>
+
 #include "library/library.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 #include "ui/ui.h"
 
 namespace {
@@ -25,6 +28,9 @@ void PrintLibrary(std::string_view full_path) {
   DosClose(library);
   DosClose(printer);
   if (DosDisarmErrorTrap() != 0) {
+    // The message line has no room for why: the print command's first line says it.
+    const std::string message = DosPrinterMessage();
+    if (!message.empty()) AppendLogLine("Drucker: " + message);
     SpeakerBell();
     ShowErrorLine("ERROR: Drucker LPT1 nicht bereit oder ausgeschaltet !");
   }

@@ -97,6 +97,10 @@ void DosWriteLike(int handle, int source);
 // Writes a line's bytes as DosReadLine gave them in `source`, unchanged, and the line end.
 void DosWriteSourceLine(int handle, std::string_view source_line);
 
+// The first line the print command wrote while it printed the last job (code page 437); empty
+// when it wrote nothing or the printer is a file. The command's output goes nowhere else.
+std::string DosPrinterMessage();
+
 // Runs "program file" through the command interpreter and returns when it has ended.
 void DosShell(std::string_view command_line);
 

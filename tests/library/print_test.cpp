@@ -105,6 +105,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailingPrinter,
                            return std::to_string(param_info.index);
                          });
 
+// What a print command writes (lp's "request id is ..." or its error) reaches neither the
+// terminal nor the screen; after a failed print its first line is in the run log.
+TEST(PrintLibrary, TheCommandsOutputGoesToTheRunLogWhenItFails) {
+  struct Case {
+    const char* output;  // written to standard output and error
+    int status;
+    std::vector<std::string> log_lines;  // after the three start lines
+  };
+  const Case cases[] = {
+      {"echo 'request id is PDF-7 (1 file(s))'", 0, {}},
+      {"echo 'lp: Error - No default destination.' >&2; echo 'zweite Zeile' >&2",
+       1,
+       {"Drucker: lp: Error - No default destination."}},
+      {"printf 'lp: Fehler bei Größe' >&2", 1, {Utf8ToCp437("Drucker: lp: Fehler bei Größe")}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.output);
+    PrintRun print;
+    const std::string command = print.out.File("lp.sh");
+    WriteFile(command, std::string("#!/bin/sh\ncat >/dev/null\n") + test.output + "\nexit " +
+                           std::to_string(test.status) + "\n");
+    chmod(command.c_str(), 0755);
+    RunResult result =
+        print.Print("|" + command, test.status != 0 ? "wait 1\nkey Space\n" : "wait 2\n");
+    ASSERT_EQ(result.exit_status, 3) << result.stderr_text;
+    EXPECT_EQ(result.stderr_text, "script ended\n") << "only the script's own end";
+    std::vector<std::string> log = LogLines(print.run.install.Log());
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(log.begin() + 3, log.end()), test.log_lines);
+  }
+}
+
 // A print command that never ends. A signal to end stops it (one that ignores SIGTERM is killed)
 // and ends the run in order with its end lines.
 struct EndRequest {

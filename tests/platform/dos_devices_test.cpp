@@ -161,7 +161,7 @@ TEST(HostProgram, StoppedByItsTimeLimitAndByARequestToEnd) {
   const std::string sleeper =
       "echo $$ > " + pid_file + ".neu; mv " + pid_file + ".neu " + pid_file + "; exec sleep 600";
   HostProgramOutcome timed =
-      RunHostProgram({{"/bin/sh", "-c", sleeper}, false, nullptr, false, 1000});
+      RunHostProgram({{"/bin/sh", "-c", sleeper}, false, nullptr, nullptr, 1000});
   EXPECT_EQ(timed.end, HostProgramEnd::kTimedOut);
   EXPECT_FALSE(Runs(PidIn(pid_file)));
 

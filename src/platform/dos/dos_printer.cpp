@@ -18,6 +18,18 @@
 
 namespace {
 constexpr int kPrintTimeLimitMs = 60000;
+std::string g_printer_message;
+
+// The first line a print command wrote, which names its failure ("lp: Error - No default
+// destination."); the terminal the program may have been started from never sees it.
+std::string FirstLine(const std::string& output) {
+  const std::size_t end = output.find_first_of("\r\n");
+  return Utf8ToCp437(output.substr(0, end));
+}
+}  // namespace
+
+std::string DosPrinterMessage() {
+  return g_printer_message;
 }
 
 bool DosIsPrinter(std::string_view dos_path) {
@@ -70,6 +82,7 @@ std::string PrintSystemText(const std::string& bytes) {
 }  // namespace
 
 int DosPrinterPrint(DosPrinterTarget& printer, const std::string& bytes, bool utf8) {
+  g_printer_message.clear();
   if (printer.fd >= 0) {
     int error = WriteWhileServing(printer.fd, bytes, kPrintTimeLimitMs);
     if (close(printer.fd) != 0 && error == 0) error = errno;
@@ -80,8 +93,10 @@ int DosPrinterPrint(DosPrinterTarget& printer, const std::string& bytes, bool ut
   const bool print_system =
       !CurrentHostSettings().printer.has_value() || CurrentHostSettings().printer->empty();
   const std::string text = print_system && !utf8 ? PrintSystemText(bytes) : bytes;
+  std::string output;
   const HostProgramOutcome outcome =
-      RunHostProgram({printer.command, true, &text, true, kPrintTimeLimitMs});
+      RunHostProgram({printer.command, true, &text, &output, kPrintTimeLimitMs});
+  g_printer_message = FirstLine(output);
   switch (outcome.end) {
     case HostProgramEnd::kExited:
       return outcome.exit_status == 0 ? 0 : dos_error::kDeviceIo;

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "platform/internal/backend.h"
@@ -64,15 +65,37 @@ void Stop(pid_t pid, int& status) {
   }
 }
 
-pid_t Spawn(const HostProgram& program, int input_fd) {
+// A file without a name for the child's output: it never fills up as a pipe would, and it is
+// gone once closed. -1 when none can be made.
+int OutputFile() {
+  const char* dir = std::getenv("TMPDIR");
+  std::string tmp = dir != nullptr && dir[0] == '/' ? dir : "/tmp";
+  int fd = open(tmp.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  std::string name = tmp + "/lernox-XXXXXX";  // where the file system has no O_TMPFILE
+  fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) unlink(name.c_str());
+  return fd;
+}
+
+std::string ReadOutput(int fd) {
+  std::string output(kHostProgramOutputBytes, '\0');
+  ssize_t got = pread(fd, output.data(), output.size(), 0);
+  output.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return output;
+}
+
+pid_t Spawn(const HostProgram& program, int input_fd, int output_fd) {
   std::vector<char*> args;
   for (const std::string& arg : program.argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (input_fd >= 0) posix_spawn_file_actions_adddup2(&actions, input_fd, STDIN_FILENO);
-  if (program.quiet_output)
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  if (output_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, output_fd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output_fd, STDERR_FILENO);
+  }
   // Ignored signals stay ignored across exec: the child gets the host's defaults back.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -99,11 +122,14 @@ HostProgramOutcome RunHostProgram(const HostProgram& program) {
   if (program.argv.empty()) return {};
   int pipe_fds[2] = {-1, -1};
   if (program.input != nullptr && pipe2(pipe_fds, O_CLOEXEC) != 0) return {};
-  const pid_t pid = Spawn(program, pipe_fds[0]);
+  if (program.output != nullptr) program.output->clear();
+  const int output_fd = program.output != nullptr ? OutputFile() : -1;
+  const pid_t pid = Spawn(program, pipe_fds[0], output_fd);
   if (pipe_fds[0] >= 0) close(pipe_fds[0]);
   int feed_fd = pipe_fds[1];
   if (pid < 0) {
     if (feed_fd >= 0) close(feed_fd);
+    if (output_fd >= 0) close(output_fd);
     return {};
   }
   if (feed_fd >= 0) fcntl(feed_fd, F_SETFL, O_NONBLOCK);
@@ -127,6 +153,7 @@ HostProgramOutcome RunHostProgram(const HostProgram& program) {
     if (PlatformEndRequested()) {
       Stop(pid, status);
       if (feed_fd >= 0) close(feed_fd);
+      if (output_fd >= 0) close(output_fd);
       PlatformServeEndRequest();
       return {HostProgramEnd::kStopped, 0};
     }
@@ -137,6 +164,10 @@ HostProgramOutcome RunHostProgram(const HostProgram& program) {
     }
   }
   if (feed_fd >= 0) close(feed_fd);
+  if (output_fd >= 0) {
+    *program.output = ReadOutput(output_fd);
+    close(output_fd);
+  }
   if (outcome.end == HostProgramEnd::kTimedOut) return outcome;
   if (!WIFEXITED(status)) return {HostProgramEnd::kSignalled, 0};
   // posix_spawn reports a program it could not start as exit status 127 on some systems.

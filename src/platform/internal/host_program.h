@@ -6,13 +6,17 @@
 #include <string_view>
 #include <vector>
 
+inline constexpr std::size_t kHostProgramOutputBytes = 4096;
+
 // An outside program to run.
 struct HostProgram {
   std::vector<std::string> argv;       // argv[0]: a path, or a name looked up on PATH
   bool search_path = false;            // look argv[0] up on PATH
   const std::string* input = nullptr;  // fed to its standard input (else it inherits ours)
-  bool quiet_output = false;           // its standard output goes to /dev/null
-  int time_limit_ms = 0;               // stopped when it runs longer; 0: no limit
+  // Gets what it writes to standard output and error (the first kHostProgramOutputBytes); else
+  // it writes to ours.
+  std::string* output = nullptr;
+  int time_limit_ms = 0;  // stopped when it runs longer; 0: no limit
 };
 
 enum class HostProgramEnd {
