@@ -1,15 +1,15 @@
-// Benchmark of the learning loop on a generated library of 32,766 lines: the time from the Enter
-// that confirms an answer to the next question on the screen, learned from the last record
-// backwards (every next question is read from the file's start), against one plain getline read
-// of the whole file and one read through the DOS services; and the error library of a round in
-// which every record stayed open.
+// Benchmark of the learning loop on the largest library (32,766 lines) in each of the three
+// encodings: the time from the Enter that confirms an answer to the next question on the screen,
+// learned from the last record backwards (every next question is read from the file's start),
+// each against one plain getline read of the whole file taken beside it, the order swapped from
+// pair to pair; and the error library of a round in which every record stayed open.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench_library.h"
 #include "learning/learning.h"
 #include "platform/internal/host_input.h"
 #include "platform/platform.h"
@@ -20,43 +20,24 @@
 
 namespace {
 
-constexpr int kRecords = (kMaxLibraryLines - 1) / 6;  // records of six lines after line 1
 constexpr int kAnswers = 15;
 
 using Clock = std::chrono::steady_clock;
 
-void WriteLibrary(const std::string& host_path) {
-  std::ofstream out(host_path, std::ios::binary | std::ios::trunc);
-  out << "Vokabeln Englisch - Deutsch, gemischte Wortarten\r\n";
-  for (int record = 1; record <= kRecords; ++record)
-    out << "(\r\n  Wie heisst das Wort Nummer " << record << " auf Englisch?\r\n"
-        << "  und in der Mehrzahl?\r\n#\r\nword number " << record << "\r\n)\r\n";
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 double GetlineMs(const std::string& host_path) {
   const auto start = Clock::now();
-  std::ifstream in(host_path, std::ios::binary);
-  std::string line;
-  std::size_t bytes = 0;
-  while (std::getline(in, line)) bytes += line.size();
-  if (bytes == 0) std::puts("empty read");
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  GetlinePass(host_path);
+  return MsSince(start);
 }
 
-// The same file read line by line through the DOS services, as every record read does.
-double DosReadMs(const std::string& dos_path) {
-  const auto start = Clock::now();
-  const int handle = DosOpen(dos_path, DosOpenMode::kInput);
-  std::size_t bytes = 0;
-  while (!DosEof(handle)) bytes += DosReadLine(handle).size();
-  DosClose(handle);
-  if (bytes == 0) std::puts("empty read");
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
+double MedianOf(std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace
@@ -64,71 +45,71 @@ double Median(std::vector<double> values) {
 int main() {
   FakeBackend backend;
   TempDir dir("lxbench-learning");
+  MapDriveD(dir.path);
   const std::string host_path = dir.File("GROSS.BIB");
-  WriteLibrary(host_path);
-  InstallDir = "C:" + dir.path + "/";
+  InstallDir = "D:\\";
   SetScreenMode(ScreenMode::kGraphics);
   FontPointer = FontBufferBytes();  // an empty font: the drawing is done, the glyphs are blank
   for (int entry = 9; entry <= 14; ++entry)
     MenuSwitches[static_cast<size_t>(entry)] = "M" + std::to_string(entry - 8);
-  Settings[kQuestionMode] = "2";
   Settings[kShowPictures] = "AUS";
   Settings[kPlayMelodies] = "AUS";
   Settings[kCorrectionTime] = "0";
   Settings[kQuestionTime] = "DAUER";
-  LibraryLocation.full_path = "C:" + host_path;
-  ValidateLibrary(LibraryLocation.full_path);
-  if (LibraryStatus != kLibraryValid || RecordCount != kRecords) {
-    std::printf("the generated library did not validate (status %d)\n", LibraryStatus);
-    return 1;
-  }
-
-  // Enter once a question is on the screen; the clock stops when the next one is.
-  std::vector<double> enter_to_question_ms;
-  Clock::time_point entered{};
-  int asked_position = 0;
-  backend.on_poll = [&] {
-    if (QuestionShown != 1) return;
-    if (asked_position != 0 && QuestionPosition != asked_position) {
-      enter_to_question_ms.push_back(
-          std::chrono::duration<double, std::milli>(Clock::now() - entered).count());
-      asked_position = 0;
-    }
-    if (static_cast<int>(enter_to_question_ms.size()) == kAnswers) {
-      LeaveLearning = 1;
-      return;
-    }
-    if (asked_position == 0) {
-      asked_position = QuestionPosition;
-      entered = Clock::now();
-      HostKey(13);
-    }
-  };
-  LearnLibrary();
-  backend.on_poll = nullptr;
-
-  std::vector<double> getline_ms, dos_read_ms;
-  for (int run = 0; run < kAnswers; ++run) {
-    getline_ms.push_back(GetlineMs(host_path));
-    dos_read_ms.push_back(DosReadMs(LibraryLocation.full_path));
-  }
-  const double learning = Median(enter_to_question_ms);
-  const double floor = Median(getline_ms);
-  std::printf("library: %d lines, %d records; answers from the last record backwards\n",
-              1 + 6 * kRecords, kRecords);
+  LibraryLocation.full_path = "D:\\GROSS.BIB";
   std::printf(
-      "Enter to the next question: %8.3f ms (median of %d); one getline read of the file: "
-      "%8.3f ms; ratio %.2f\n",
-      learning, kAnswers, floor, learning / floor);
-  std::printf("one read of the file through the DOS services: %8.3f ms\n", Median(dos_read_ms));
+      "Enter to the next question, from the last record backwards, against one getline "
+      "read (<= 1.2)\n");
+  std::printf("%-16s %10s %10s   %7s %7s %7s\n", "", "Enter", "getline", "min", "median", "max");
+  for (BenchEncoding encoding : kBenchEncodings) {
+    WriteBenchLibrary(host_path, encoding);
+    Settings[kQuestionMode] = "2";
+    ValidateLibrary(LibraryLocation.full_path);
+    if (LibraryStatus != kLibraryValid || RecordCount != kBenchRecords) {
+      std::printf("the generated library did not validate (status %d)\n", LibraryStatus);
+      return 1;
+    }
+    // Enter once a question is on the screen; the clock stops when the next one is. The floor's
+    // read comes before the Enter in every other pair, after the question in the others.
+    std::vector<double> enter_ms, floor_ms, ratios;
+    Clock::time_point entered{};
+    int asked_position = 0;
+    backend.on_poll = [&] {
+      if (QuestionShown != 1) return;
+      if (asked_position != 0 && QuestionPosition != asked_position) {
+        enter_ms.push_back(MsSince(entered));
+        if (enter_ms.size() % 2 == 1) floor_ms.push_back(GetlineMs(host_path));
+        ratios.push_back(enter_ms.back() / floor_ms.back());
+        asked_position = 0;
+      }
+      if (static_cast<int>(enter_ms.size()) == kAnswers) {
+        LeaveLearning = 1;
+        return;
+      }
+      if (asked_position == 0) {
+        if (enter_ms.size() % 2 == 1) floor_ms.push_back(GetlineMs(host_path));
+        asked_position = QuestionPosition;
+        entered = Clock::now();
+        HostKey(13);
+      }
+    };
+    LearnLibrary();
+    backend.on_poll = nullptr;
+    std::printf("%-16s %7.3f ms %7.3f ms   %6.2fx %6.2fx %6.2fx\n", BenchEncodingName(encoding),
+                MedianOf(enter_ms), MedianOf(floor_ms),
+                *std::min_element(ratios.begin(), ratios.end()), MedianOf(ratios),
+                *std::max_element(ratios.begin(), ratios.end()));
+  }
 
   // Every record left open: each one is read from the file's start and appended.
   Settings[kQuestionMode] = "1";
   ResetRound();
   const auto start = Clock::now();
-  WriteErrorLibrary("C:" + dir.File("FEHLER.BIB"));
-  const double write_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  std::printf("WriteErrorLibrary with all %d records: %8.1f ms = %.0f reads of the file\n",
-              kRecords, write_ms, write_ms / Median(dos_read_ms));
+  WriteErrorLibrary("D:\\FEHLER.BIB");
+  const double write_ms = MsSince(start);
+  std::vector<double> getline_ms;
+  for (int run = 0; run < 5; ++run) getline_ms.push_back(GetlineMs(host_path));
+  std::printf("WriteErrorLibrary with all %d records (UTF-8): %8.1f ms = %.1f getline reads\n",
+              kBenchRecords, write_ms, write_ms / MedianOf(getline_ms));
   return 0;
 }
