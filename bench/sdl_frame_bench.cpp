@@ -50,7 +50,8 @@ void FirstFrame() {
 }
 
 // Every iteration changes the whole picture, lets a display refresh pass, and times the two polls
-// of a loop that presents it: the first sees the drawing, the second finds it finished.
+// of a loop that presents it: the first sees the drawing, the second (a wait that is already
+// over) finds it finished.
 void PresentFrames(int frames) {
   SetScreenMode(ScreenMode::kGraphics);
   MouseDriverShow();
@@ -61,7 +62,7 @@ void PresentFrames(int frames) {
     double wall = WallMs(), cpu = CpuMs();
     uint16_t buttons = 0, x = 0, y = 0;
     MouseDriverStatus(buttons, x, y);
-    MouseDriverStatus(buttons, x, y);
+    PlatformPoll(PollKind::kTimedWait, g_backend.now_ms());
     wall_total += WallMs() - wall;
     cpu_total += CpuMs() - cpu;
   }
