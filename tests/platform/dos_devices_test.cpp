@@ -178,15 +178,20 @@ TEST(HostProgram, StoppedByItsTimeLimitAndByARequestToEnd) {
   EXPECT_FALSE(Runs(PidIn(pid_file)));
 }
 
+// The keep-alive lets the outside program end: after its third call it leaves the file the
+// program waits for, so the program ends only if the back end was kept alive while it ran.
 int g_keep_alive_calls = 0;
+std::string g_go_file;
 void CountKeepAlive() {
-  ++g_keep_alive_calls;
+  if (++g_keep_alive_calls == 3) WriteFile(g_go_file, "");
 }
 
 TEST(DosShell, ProgramGetsTheFilePathAsOneArgument) {
   DosTestTree tree;
-  WriteScript(tree.Host("zeige.sh"),
-              "printf '%s|' \"$#\" \"$@\" > '" + tree.Host("argumente.txt") + "'\nsleep 0.2\n");
+  g_go_file = tree.Host("weiter");
+  WriteScript(tree.Host("zeige.sh"), "printf '%s|' \"$#\" \"$@\" > '" + tree.Host("argumente.txt") +
+                                         "'\n" + "for i in $(seq 1000); do [ -e '" + g_go_file +
+                                         "' ] && exit 0; sleep 0.01; done\n");
   const std::string odd_name = "it's \"a\"; b & c.bib";
   WriteFile(tree.Host("Kurse/" + odd_name), "");
 
@@ -195,7 +200,7 @@ TEST(DosShell, ProgramGetsTheFilePathAsOneArgument) {
   DosShell("D:\\ZEIGE.SH D:\\KURSE\\" + odd_name);
   g_backend.keep_alive = saved_keep_alive;
   EXPECT_EQ(ReadFile(tree.Host("argumente.txt")), "1|" + tree.Host("Kurse/" + odd_name) + "|");
-  EXPECT_GE(g_keep_alive_calls, 10);  // the back end stayed alive during the 0.2 s
+  EXPECT_GE(g_keep_alive_calls, 3);  // the back end stayed alive while the program ran
 
   DosShell("d:\\zeige.sh D:\\KURSE\\ENGLIS~1.BIB");
   EXPECT_EQ(ReadFile(tree.Host("argumente.txt")),
