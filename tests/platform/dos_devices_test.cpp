@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,10 +119,15 @@ TEST(DosPrinter, DeviceErrors) {
     int fd = -1;
     while (fd < 0) fd = open(tree.Host("fifo").c_str(), O_RDONLY | O_NONBLOCK);
     reading = true;
-    usleep(100000);
+    // The reader goes away once the print has begun to write, however slow the machine.
+    int waiting_bytes = 0;
+    for (int i = 0; i < 10000 && waiting_bytes == 0; ++i) {
+      usleep(1000);
+      ioctl(fd, FIONREAD, &waiting_bytes);
+    }
     close(fd);
   });
-  // The print opens the FIFO only once it has a reader, however slow the machine.
+  // The print opens the FIFO only once it has a reader.
   while (!reading) usleep(1000);
   setenv("LX_PRINTER", tree.Host("fifo").c_str(), 1);
   ReadHostSettings();
