@@ -5,6 +5,8 @@
 #include "platform/speech.h"
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <deque>
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr auto kFullBufferPause = std::chrono::milliseconds(40);
+constexpr int kWorkerNice = 10;
 
 enum class Voice { kNone, kSynthesizer, kProgram };
 
@@ -93,6 +96,8 @@ void SpeakWithProgram(const Utterance& utterance) {
 }
 
 void Work() {
+  // Below the program's own thread: the voice gives way when both want the CPU.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
   SpeechState& state = State();
   for (;;) {
     Utterance utterance;

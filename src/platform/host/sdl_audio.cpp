@@ -32,6 +32,8 @@ constexpr double kContiguousMs = 1.0;
 // Silence played after the last tone before the device is paused.
 constexpr int64_t kPauseAfterMs = 500;
 constexpr int64_t kDrainLimitMs = 300;
+// How soon to look again while a text is being spoken but none of its samples wait.
+constexpr int64_t kSpeechLookMs = 100;
 
 struct Tone {
   int64_t start_sample = 0;
@@ -246,22 +248,30 @@ size_t SdlAudioSpeechSamples(const int16_t* samples, size_t count, int rate_hz) 
   return taken;
 }
 
-bool SdlAudioIdle() {
-  if (g_audio.status != AudioStatus::kOpen) return false;
+int64_t SdlAudioIdle() {
+  if (g_audio.status != AudioStatus::kOpen) return -1;
   SDL_LockAudioDevice(g_audio.device);
   // Decided and done under the lock, so that speech handed over meanwhile finds the device
   // running or resumes it itself.
   const SpeechBuffer& speech = g_audio.speech;
-  const int64_t end_sample = std::max(g_audio.queued_end_sample, speech.last_sample);
-  const bool drained = speech.count == 0 && !speech.text_open &&
-                       g_audio.rendered >= end_sample + Samples(kPauseAfterMs);
-  if (drained && !g_audio.paused) {
-    SDL_PauseAudioDevice(g_audio.device, 1);
-    g_audio.paused = true;
+  // Where everything handed over so far has played: the tones, and the speech buffered, which
+  // plays on from now.
+  const int64_t end_sample = std::max({g_audio.queued_end_sample, speech.last_sample,
+                                       g_audio.rendered + static_cast<int64_t>(speech.count)});
+  const int64_t pause_sample = end_sample + Samples(kPauseAfterMs);
+  int64_t look_ms = -1;
+  if (!g_audio.paused) {
+    if (speech.count == 0 && !speech.text_open && g_audio.rendered >= pause_sample) {
+      SDL_PauseAudioDevice(g_audio.device, 1);
+      g_audio.paused = true;
+    } else if (speech.count == 0 && speech.text_open) {
+      look_ms = kSpeechLookMs;  // the synthesizer's next samples are late
+    } else {
+      look_ms = std::max<int64_t>(1, (pause_sample - g_audio.rendered) * 1000 / g_audio.rate);
+    }
   }
-  const bool playing = !g_audio.paused;
   SDL_UnlockAudioDevice(g_audio.device);
-  return playing;
+  return look_ms;
 }
 
 void SdlAudioClose() {

@@ -23,8 +23,6 @@ namespace {
 
 constexpr int kTextHeight = 400;
 constexpr int kMaxScale = 16;
-// While sound plays an idle poll wakes this often to pause the device once the sound has ended.
-constexpr int64_t kSoundCheckMs = 100;
 constexpr double kDefaultRefreshHz = 60;
 constexpr int64_t kHoldReleaseMs = 250;
 
@@ -473,7 +471,8 @@ void SdlPoll(PollKind kind, int64_t deadline_ms) {
   if (FrameWanted())
     wake_ms = std::min(
         wake_ms, static_cast<int64_t>(g_window.last_frame_ms + g_window.frame_interval_ms + 1));
-  if (SdlAudioIdle()) wake_ms = std::min(wake_ms, now_ms + kSoundCheckMs);
+  // While sound plays, the poll wakes when the device can be paused.
+  if (int64_t look_ms = SdlAudioIdle(); look_ms >= 0) wake_ms = std::min(wake_ms, now_ms + look_ms);
   if (wake_ms <= now_ms) return;
   int timeout_ms = wake_ms - now_ms > INT32_MAX ? -1 : static_cast<int>(wake_ms - now_ms);
   if (SdlWaitForEvent(g_window.window, timeout_ms)) PumpEvents(true);

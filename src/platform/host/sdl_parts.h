@@ -36,9 +36,9 @@ void SdlAudioQueue(int64_t now_ms, int64_t start_ms, double freq_hz, double dura
 void SdlAudioSpeech(int64_t now_ms, bool cuts_off, bool synthesized);
 // The synthesizer's samples from the speech worker (the SpeechSampleSink of the back end).
 size_t SdlAudioSpeechSamples(const int16_t* samples, size_t count, int rate_hz);
-// Pauses the device once everything queued has played, so that silence costs nothing; true while
-// it still plays.
-bool SdlAudioIdle();
+// Pauses the device once everything queued has played, so that silence costs nothing; while it
+// still plays, the milliseconds until it wants this call again (-1: paused, no call wanted).
+int64_t SdlAudioIdle();
 // Lets what is queued for a foreground tone finish (briefly), then closes the device.
 void SdlAudioClose();
 
