@@ -1,7 +1,8 @@
 // Text files: line ends CR LF, LF and CR, Ctrl-Z, NUL and every other byte kept, lines cut at
 // 32,767 bytes, input fields, writing with CR LF, new files under DOS names, outputs that replace
 // a file only when complete, appends that leave no torn line, special files refused, the errors
-// of the trap, and a request to end served while reading.
+// of the trap, and a request to end served while reading, also inside a huge line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -11,8 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "platform/dos.h"
@@ -380,6 +383,38 @@ TEST(DosFiles, ReadingServesARequestToEnd) {
   EXPECT_EQ(read, 10);
   EXPECT_EQ(g_end_requests, 1);
   DosClose(handle);
+}
+
+int g_served_inside = 0;
+void CountServed() {
+  ++g_served_inside;
+}
+
+// A disk image taken for a library: one line of 2 GiB (sparse, so it takes no room). A request to
+// end that comes while it is read is served inside it, once.
+TEST(DosFiles, AHugeLineServesARequestToEndInsideIt) {
+  DosTestTree tree;
+  constexpr off_t kLineBytes = off_t{2} << 30;
+  const int fd = open(tree.Host("IMAGE.BIB").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_EQ(ftruncate(fd, kLineBytes), 0);
+  ASSERT_EQ(pwrite(fd, "\r\nZwei\r\n", 8, kLineBytes), 8);
+  close(fd);
+
+  std::atomic<bool> reading{false};
+  std::thread requester([&] {
+    while (!reading) std::this_thread::yield();
+    PlatformRequestEnd();  // as a signal handler does
+  });
+  PlatformSetEndRequestHandler(CountServed);
+  int handle = DosOpen("D:\\IMAGE.BIB", DosOpenMode::kInput);
+  reading = true;
+  EXPECT_EQ(DosReadLine(handle).size(), kDosMaxLineBytes);
+  requester.join();
+  EXPECT_EQ(g_served_inside, 1) << "served inside the line";
+  EXPECT_EQ(DosReadLine(handle), "Zwei");
+  DosClose(handle);
+  PlatformSetEndRequestHandler(nullptr);
+  EXPECT_EQ(g_served_inside, 1);
 }
 
 }  // namespace

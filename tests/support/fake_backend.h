@@ -58,6 +58,7 @@ struct FakeBackend {
         },
         nullptr,
         [] {},
+        nullptr,
         [] {},
     };
     KeyboardFlush();

@@ -1,6 +1,7 @@
 // Platform start and end: choosing and opening the back end, the request to end from outside
 // (window, signals, script) with its handler, and the poll through which every service asks.
 #include <signal.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -60,8 +61,8 @@ void InstallSignals() {
 
 }  // namespace
 
-Backend g_backend = {NullNowMs, NullStartLocalSeconds, NullPoll,    NullSound, NullSpeech,
-                     nullptr,   NullKeepAlive,         NullShutdown};
+Backend g_backend = {NullNowMs, NullStartLocalSeconds, NullPoll, NullSound,   NullSpeech,
+                     nullptr,   NullKeepAlive,         nullptr,  NullShutdown};
 
 #ifndef LX_HAVE_SDL
 bool OpenSdlBackend() {
@@ -115,6 +116,21 @@ void PlatformSetEndRequestHandler(void (*handler)()) {
 
 void PlatformRequestEnd() {
   g_end_requested = 1;
+}
+
+void PlatformServeDuringWork() {
+  PlatformServeEndRequest();
+  if (g_backend.pump == nullptr) return;
+  // The coarse clock costs a few nanoseconds: the check may come at every block read.
+  constexpr int64_t kPumpEveryNs = 10'000'000;
+  static int64_t last_pump_ns = 0;
+  struct timespec now {};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  const int64_t now_ns = int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+  if (now_ns - last_pump_ns < kPumpEveryNs) return;
+  last_pump_ns = now_ns;
+  g_backend.pump();
+  PlatformServeEndRequest();
 }
 
 bool PlatformEndRequested() {

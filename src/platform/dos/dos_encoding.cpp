@@ -20,6 +20,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/internal/backend.h"
 #include "platform/internal/dos_host.h"
 
 namespace {
@@ -100,6 +101,7 @@ DosTextForm Detect(int fd, char* buffer, std::size_t buffer_bytes) {
   bool bom = false, line_end_found = false;
   off_t offset = 0;
   while (check.valid || !line_end_found) {
+    PlatformServeDuringWork();  // a huge file must not hold a request to end
     ssize_t got = pread(fd, buffer, buffer_bytes, offset);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;

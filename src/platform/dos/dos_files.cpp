@@ -108,11 +108,10 @@ bool Refill(OpenFile& file) {
   if (file.at_end) return false;
   if (file.input_pos < file.input_end) return true;
   while (true) {
+    // A request to end is served between blocks, also inside a huge line.
+    PlatformServeDuringWork();
     ssize_t got = read(file.fd, file.input.get(), file.input_bytes);
-    if (got < 0 && errno == EINTR) {
-      PlatformServeEndRequest();  // the signal that interrupted a slow read may be one
-      continue;
-    }
+    if (got < 0 && errno == EINTR) continue;
     if (got < 0) DosRaise(DosErrorFromErrno(errno), file.dos_path);
     if (got <= 0) {
       file.at_end = true;

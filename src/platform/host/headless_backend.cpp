@@ -311,7 +311,7 @@ bool OpenHeadlessBackend(const char* script_path) {
       !OpenLog(CurrentHostSettings().speech_log, "speech log", g_headless.speech_log))
     return false;
   g_backend = Backend{
-      HeadlessNowMs, HeadlessStartLocalSeconds, HeadlessPoll,    HeadlessSound, HeadlessSpeech,
-      nullptr,       HeadlessKeepAlive,         HeadlessShutdown};
+      HeadlessNowMs, HeadlessStartLocalSeconds, HeadlessPoll, HeadlessSound,   HeadlessSpeech,
+      nullptr,       HeadlessKeepAlive,         nullptr,      HeadlessShutdown};
   return true;
 }

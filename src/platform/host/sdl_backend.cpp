@@ -495,6 +495,12 @@ void SdlKeepAlive() {
   PresentIfDue(true);
 }
 
+// Long work of the program: its input waits for it.
+void SdlPump() {
+  PumpEvents(true);
+  PresentIfDue(true);
+}
+
 void SdlShutdown() {
   SdlAudioClose();
   // Every call would speak to a lost server; and a window destroyed from outside cannot be
@@ -601,7 +607,8 @@ bool OpenSdlBackend() {
 
   g_window.start_ticks = SDL_GetTicks64();
   g_window.start_local_seconds = LocalSecondsNow();
-  g_backend = Backend{SdlNowMs,  SdlStartLocalSeconds,  SdlPoll,      SdlSound,
-                      SdlSpeech, SdlAudioSpeechSamples, SdlKeepAlive, SdlShutdown};
+  g_backend = Backend{SdlNowMs,   SdlStartLocalSeconds,  SdlPoll,      SdlSound,
+                      SdlSpeech,  SdlAudioSpeechSamples, SdlKeepAlive, SdlPump,
+                      SdlShutdown};
   return true;
 }

@@ -53,6 +53,10 @@ struct Backend {
   SpeechSampleSink speech_samples;
   // Called about every 10 ms while an external program runs: keep the window answering.
   void (*keep_alive)();
+  // Called about every 10 ms inside long work that does not poll (a read through a huge line):
+  // takes the host's events without sleeping, keeping input for the program's next read, and
+  // presents a frame when one is owed. Null where there is nothing to take (the script back end).
+  void (*pump)();
   // Closes the window and audio, flushes logs. Called once by PlatformExit.
   void (*shutdown)();
 };
@@ -74,6 +78,11 @@ void PlatformRequestEnd();
 
 // Whether a request to end has come and waits to be served.
 bool PlatformEndRequested();
+
+// Long work that does not poll calls this at least every 64 KiB it reads: it serves a request to
+// end at once and pumps the back end about every 10 ms, so that a signal or a closed window is
+// answered within milliseconds on any input.
+void PlatformServeDuringWork();
 
 // Runs the end-request handler when a request to end has come, without polling the back end:
 // loops that read long files call it, so that a signal does not wait for their end.
