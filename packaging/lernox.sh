@@ -21,7 +21,16 @@ fi
 data_home=${XDG_DATA_HOME:-}
 case $data_home in
   /*) ;;
-  *) data_home=$HOME/.local/share ;;  # unset, empty or relative: the default
+  *)
+    # Unset, empty or relative: the default below HOME, which must name a directory.
+    case ${HOME:-} in
+      /*) data_home=$HOME/.local/share ;;
+      *)
+        echo "lernox: HOME is not set to a directory (nor XDG_DATA_HOME)" >&2
+        exit 2
+        ;;
+    esac
+    ;;
 esac
 user_dir=$data_home/lernox
 
@@ -43,32 +52,40 @@ editor_entry() {
   done
 }
 
+# Installs a copy of FILE as TARGET unless TARGET exists, never over it: the copy is made under a
+# name of this start's own and moved into place without replacing, so that starts at the same
+# moment neither share a temporary name nor see a half-written file.
+install_copy() {
+  temporary=$(mktemp -- "$(dirname -- "$2")/.lernox-new.XXXXXX")
+  if "$3" "$1" >"$temporary" && chmod u+w,go+r -- "$temporary"; then
+    mv -n -- "$temporary" "$2"
+  fi
+  rm -f -- "$temporary"
+}
+
+# The settings with line 10, the editor, set for this user.
+settings_for_user() {
+  LERNOX_EDITOR_ENTRY=$(editor_entry) awk \
+    'NR == 10 { printf "%s\r\n", ENVIRON["LERNOX_EDITOR_ENTRY"]; next } { print }' "$1"
+}
+
 mkdir -p -- "$user_dir"
 for name in LERNOX.EXE lernox.fnt lernox.hil HANDBUCH.TXT; do
   if [ -e "$program_dir/$name" ] && { [ -L "$user_dir/$name" ] || [ ! -e "$user_dir/$name" ]; }; then
     ln -sfn -- "$program_dir/$name" "$user_dir/$name"
   fi
 done
-if [ ! -e "$user_dir/LERNOX.SET" ]; then
-  # Line 10 of the settings names the editor.
-  LERNOX_EDITOR_ENTRY=$(editor_entry) awk \
-    'NR == 10 { printf "%s\r\n", ENVIRON["LERNOX_EDITOR_ENTRY"]; next } { print }' \
-    "$program_dir/LERNOX.SET" >"$user_dir/LERNOX.SET.new"
-  mv -- "$user_dir/LERNOX.SET.new" "$user_dir/LERNOX.SET"
-fi
-if [ ! -e "$user_dir/LERNOX.MEN" ]; then
-  cp -- "$program_dir/LERNOX.MEN" "$user_dir/LERNOX.MEN"
-  chmod u+w -- "$user_dir/LERNOX.MEN"
-fi
-if [ ! -e "$user_dir/BIB" ]; then
-  rm -rf -- "$user_dir/BIB.new"  # left by a run that was interrupted
-  mkdir -- "$user_dir/BIB.new"
-  for sample in "$program_dir"/BIB/*; do
-    [ -f "$sample" ] && cp -- "$sample" "$user_dir/BIB.new/"
-  done
-  chmod -R u+w -- "$user_dir/BIB.new"
-  mv -- "$user_dir/BIB.new" "$user_dir/BIB"
-fi
+[ -e "$user_dir/LERNOX.SET" ] ||
+  install_copy "$program_dir/LERNOX.SET" "$user_dir/LERNOX.SET" settings_for_user
+[ -e "$user_dir/LERNOX.MEN" ] || install_copy "$program_dir/LERNOX.MEN" "$user_dir/LERNOX.MEN" cat
+# A sample missing from BIB is copied in, also when the folder exists; a user's file stays.
+mkdir -p -- "$user_dir/BIB"
+for sample in "$program_dir"/BIB/*; do
+  target=$user_dir/BIB/$(basename -- "$sample")
+  if [ -f "$sample" ] && [ ! -e "$target" ]; then
+    install_copy "$sample" "$target" cat
+  fi
+done
 
 start_dir=${1:-$user_dir/BIB}
 if ! cd -- "$start_dir" 2>/dev/null; then

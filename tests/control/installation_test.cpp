@@ -1,7 +1,7 @@
 // The installed program: `cmake --install` with DESTDIR into a scratch tree made read-only, the
 // lernox command run with a scratch HOME through a start, a sample load and the program end. The
 // user's directory receives the settings, switches, log and samples; the tree stays as installed;
-// a second run keeps the user's changes.
+// a second run keeps the user's changes; twenty first starts at once all succeed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -53,16 +53,23 @@ struct Installation {
   }
   ~Installation() { SetWritable(root.path, true); }
 
-  // Runs the lernox command with `arguments` (words for sh) for the user whose home is `user_home`
-  // (default: this installation's own).
-  RunResult Run(const std::string& script, const std::string& arguments = "",
-                std::string user_home = "") const {
+  // Starts the lernox command with `arguments` (words for sh) for the user whose home is
+  // `user_home` (default: this installation's own).
+  HeadlessProcess Start(const std::string& script, const std::string& arguments = "",
+                        std::string user_home = "") const {
     if (user_home.empty()) user_home = home.path;
-    const std::string command = shots.File("command.sh");
+    // A file of its own for every start: one being rewritten cannot be run.
+    static int starts = 0;
+    const std::string command = shots.File("command" + std::to_string(++starts) + ".sh");
     WriteFile(command, "#!/bin/sh\nexec '" + root.File("usr/bin/lernox") + "' " + arguments + "\n");
     fs::permissions(command, fs::perms::owner_exec, fs::perm_options::add);
-    return RunHeadless(script, {"HOME=" + user_home, "XDG_DATA_HOME=", "VISUAL=", "EDITOR=sh"},
-                       user_home, command);
+    return StartHeadless(script, {"HOME=" + user_home, "XDG_DATA_HOME=", "VISUAL=", "EDITOR=sh"},
+                         user_home, {}, command);
+  }
+  RunResult Run(const std::string& script, const std::string& arguments = "",
+                const std::string& user_home = "") const {
+    HeadlessProcess process = Start(script, arguments, user_home);
+    return FinishHeadless(process, 60);
   }
 };
 
@@ -138,6 +145,56 @@ TEST(Installation, StartsInTheGivenDirectoryAndOnlyTheLinksFollowANewInstallatio
   for (const char* name : {"LERNOX.EXE", "lernox.fnt", "lernox.hil", "HANDBUCH.TXT"})
     EXPECT_EQ(fs::read_symlink(user + "/" + name), share + "/" + name) << name;
   EXPECT_EQ(ReadFile(user + "/LERNOX.SET"), settings);
+}
+
+// Twenty first starts of one user at the same moment, in a few trials: every start succeeds and
+// the user's directory ends up complete, with no temporary file left. A sample the user removed
+// comes back at the next start; a file of the user's own under a sample's name stays.
+TEST(Installation, FirstStartsAtOnceAllSucceedWithEverySample) {
+  constexpr int kTrials = 3, kStarts = 20;
+  Installation installed;
+  const std::string share = installed.root.File("usr/share/lernox");
+  for (int trial = 0; trial < kTrials; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    TempDir home{"lxhome"};
+    const std::string user = home.File(".local/share/lernox");
+    std::vector<HeadlessProcess> starts;
+    for (int i = 0; i < kStarts; ++i) starts.push_back(installed.Start("close\n", "", home.path));
+    for (HeadlessProcess& start : starts) {
+      RunResult result = FinishHeadless(start, 120);
+      EXPECT_EQ(result.exit_status, 0) << result.stderr_text;
+    }
+    EXPECT_EQ(LogLines(ReadFile(user + "/LERNOX.SET")).size(), 20u);
+    EXPECT_EQ(ReadFile(user + "/LERNOX.MEN"), ReadFile(share + "/LERNOX.MEN"));
+    for (const auto& sample : fs::directory_iterator(share + "/BIB"))
+      EXPECT_TRUE(ReadFile(user + "/BIB/" + sample.path().filename().string()) ==
+                  ReadFile(sample.path()))
+          << sample.path().filename();
+    for (const std::string& dir : {user, user + "/BIB"})
+      for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+  }
+
+  TempDir home{"lxhome"};
+  const std::string bib = home.File(".local/share/lernox/BIB");
+  ASSERT_EQ(installed.Run("close\n", "", home.path).exit_status, 0);
+  fs::remove(bib + "/EINMAL1.BIB");
+  WriteFile(bib + "/ENGLISCH.BIB", "Eigene\r\n");
+  ASSERT_EQ(installed.Run("close\n", "", home.path).exit_status, 0);
+  EXPECT_TRUE(ReadFile(bib + "/EINMAL1.BIB") == ReadFile(share + "/BIB/EINMAL1.BIB"));
+  EXPECT_EQ(ReadFile(bib + "/ENGLISCH.BIB"), "Eigene\r\n");
+}
+
+// An empty HOME without XDG_DATA_HOME names no directory, as an unset one does: refused.
+TEST(Installation, AnEmptyHomeIsRefused) {
+  Installation installed;
+  const std::string command = installed.shots.File("empty-home.sh");
+  WriteFile(command, "#!/bin/sh\nHOME= XDG_DATA_HOME= exec '" +
+                         installed.root.File("usr/bin/lernox") + "'\n");
+  fs::permissions(command, fs::perms::owner_exec, fs::perm_options::add);
+  RunResult result = RunHeadless("close\n", {}, installed.shots.path, command);
+  EXPECT_EQ(result.exit_status, 2) << result.stderr_text;
+  EXPECT_NE(result.stderr_text.find("HOME"), std::string::npos) << result.stderr_text;
 }
 
 }  // namespace
