@@ -1,7 +1,9 @@
 // The headless back end and its script language, end to end: a small probe program is run under
 // scripts, and its log, the screen dumps, the sound log and the exit status are checked.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -207,6 +209,24 @@ TEST(Script, BadLinesAndUnreadableScriptsEndWithStatus2) {
   run = RunProbe(dir, "", "", {"LX_HEADLESS=" + dir.File("missing.txt")});
   EXPECT_EQ(run.result.exit_status, 2);
   EXPECT_NE(run.result.stderr_text.find("missing.txt"), std::string::npos);
+}
+
+// Host settings that name a directory or a FIFO: one line on standard error and status 2, at once.
+TEST(Script, SettingsNamingNoOrdinaryFileEndWithStatus2) {
+  TempDir dir;
+  mkfifo(dir.File("fifo").c_str(), 0600);
+  mkdir(dir.File("ordner").c_str(), 0700);
+  for (const char* name : {"LX_HEADLESS", "LX_SOUND_LOG", "LX_SPEECH_LOG"}) {
+    for (const char* file : {"fifo", "ordner"}) {
+      const std::string setting = std::string(name) + "=" + dir.File(file);
+      SCOPED_TRACE(setting);
+      HeadlessProcess process = StartHeadless("quit\n", {setting}, dir.path, {}, LX_SCRIPT_PROBE);
+      RunResult result = FinishHeadless(process, 20);
+      EXPECT_EQ(result.exit_status, 2);
+      EXPECT_EQ(std::count(result.stderr_text.begin(), result.stderr_text.end(), '\n'), 1)
+          << result.stderr_text;
+    }
+  }
 }
 
 TEST(Script, ACommandNotTakenEndsWithStatus4) {

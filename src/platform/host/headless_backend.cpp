@@ -1,15 +1,18 @@
 // The headless back end: a virtual clock that moves only when the program polls, input and
 // screen dumps from a script carried out one command per poll, and sound and speech written to
 // logs.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -251,11 +254,25 @@ void HeadlessShutdown() {
 }
 
 // A log named by a host setting, appended to line by line; false when it cannot be opened.
+// Opens a file a host setting names, as an ordinary file only: a FIFO would hold the start for
+// ever and a directory cannot be read. Says why on standard error and gives -1 otherwise.
+int OpenSettingFile(const std::string& path, int flags, const char* what) {
+  int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  struct stat info;
+  if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
+  std::fprintf(stderr, "cannot open the %s %s: %s\n", what, path.c_str(),
+               fd < 0 ? std::strerror(errno) : "not an ordinary file");
+  if (fd >= 0) close(fd);
+  return -1;
+}
+
 bool OpenLog(const std::optional<std::string>& path, const char* what, FILE*& log) {
   if (!path) return true;
-  log = std::fopen(path->c_str(), "a");
+  const int fd = OpenSettingFile(*path, O_WRONLY | O_CREAT | O_APPEND, what);
+  if (fd < 0) return false;
+  log = fdopen(fd, "a");
   if (log == nullptr) {
-    std::fprintf(stderr, "cannot open the %s %s\n", what, path->c_str());
+    close(fd);
     return false;
   }
   std::setvbuf(log, nullptr, _IOLBF, 0);
@@ -289,12 +306,14 @@ bool ParseClock(const std::string& text, int64_t& seconds) {
 }  // namespace
 
 bool OpenHeadlessBackend(const char* script_path) {
-  std::ifstream in(script_path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "cannot read the script %s\n", script_path);
-    return false;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const int fd = OpenSettingFile(script_path, O_RDONLY, "script");
+  if (fd < 0) return false;
+  std::string text;
+  char buffer[4096];
+  ssize_t got = 0;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+    if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
+  close(fd);
   int error_line = 0;
   std::string error;
   if (!ParseScript(text, g_headless.commands, error_line, error)) {
