@@ -59,8 +59,9 @@ int DosFindNext();
 // an empty file (DosEof true) and takes writes without effect. Output and append create the file
 // under its DOS name in upper case; binary opens an existing file for reading its bytes. "LPT1"
 // is the printer. Opening a directory, a drive's root included, or anything else that is not an
-// ordinary file (a FIFO, a device) fails with 75. Output replaces the file only when it closes
-// with every write done: until then, and after any failure, the old file stays as it was.
+// ordinary file (a FIFO, a device) fails with 75, for an output also at the close. Output replaces
+// the file only when it closes with every write done: until then, and after any failure, the old
+// file stays as it was.
 enum class DosOpenMode { kInput, kOutput, kAppend, kBinary };
 int DosOpen(std::string_view dos_path, DosOpenMode mode);
 void DosClose(int handle);

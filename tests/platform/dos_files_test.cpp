@@ -255,6 +255,10 @@ TEST(DosFiles, ErrorsTheTrapSees) {
       {"D:\\KURSE\\ZERO.BIB", DosOpenMode::kInput, 75},
       {"D:\\KURSE\\ZERO.BIB", DosOpenMode::kAppend, 75},
       {"D:\\KURSE\\SOCKET", DosOpenMode::kInput, 68},
+      // An output replaces an ordinary file only.
+      {"D:\\KURSE\\FIFO", DosOpenMode::kOutput, 75},
+      {"D:\\KURSE\\ZERO.BIB", DosOpenMode::kOutput, 75},
+      {"F:\\FULL", DosOpenMode::kOutput, 75},
       {"F:\\ZERO", DosOpenMode::kInput, 75},
       {"D:\\KURSE\\\\NEU.BIB", DosOpenMode::kOutput, 76},
       {"D:/KURSE//MATHE.BIB", DosOpenMode::kAppend, 76},
@@ -270,14 +274,6 @@ TEST(DosFiles, ErrorsTheTrapSees) {
     DosClose(handle);
     EXPECT_EQ(DosDisarmErrorTrap(), c.error) << c.path;
   }
-
-  // The full disk shows when the bytes go out.
-  DosArmErrorTrap();
-  int handle = DosOpen("F:\\FULL", DosOpenMode::kOutput);
-  EXPECT_NE(handle, 0);
-  DosWriteLine(handle, "zu viel");
-  DosClose(handle);
-  EXPECT_EQ(DosDisarmErrorTrap(), 61);
 
   if (geteuid() != 0) {
     chmod(tree.Host("Kurse/Unter").c_str(), 0500);
@@ -340,6 +336,53 @@ TEST(DosFiles, OutputReplacesTheOldFileOnlyWhenComplete) {
 
 // A line appended to a log goes out in one write with its CR LF; when the disk takes only part
 // of it, the part is cut off again, so the next line starts on a line of its own.
+// A FIFO with a reader under an output's name takes nothing: 75, at the open or, when it took the
+// name while the output was written, at the close.
+TEST(DosFiles, AnOutputNeverGoesIntoAFifo) {
+  DosTestTree tree;
+  const std::string fifo = tree.Host("ROHR.TXT");
+  mkfifo(fifo.c_str(), 0600);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  DosArmErrorTrap();
+  int handle = DosOpen("D:\\ROHR.TXT", DosOpenMode::kOutput);
+  DosWriteLine(handle, "Einstellung");
+  DosClose(handle);
+  EXPECT_EQ(DosDisarmErrorTrap(), 75);
+  char byte = 0;
+  EXPECT_LE(read(reader, &byte, 1), 0) << "nothing reached the reader";
+
+  WriteFile(tree.Host("ALT.TXT"), "alt\r\n");
+  DosArmErrorTrap();
+  handle = DosOpen("D:\\ALT.TXT", DosOpenMode::kOutput);
+  DosWriteLine(handle, "neu");
+  std::filesystem::remove(tree.Host("ALT.TXT"));
+  std::filesystem::create_symlink(fifo, tree.Host("ALT.TXT"));
+  DosClose(handle);
+  EXPECT_EQ(DosDisarmErrorTrap(), 75);
+  EXPECT_TRUE(std::filesystem::is_fifo(tree.Host("ALT.TXT")));
+  EXPECT_LE(read(reader, &byte, 1), 0);
+  close(reader);
+}
+
+// A save removes the hidden files that saves of killed processes left in its directory, and
+// nothing else: not those of a process that still runs, not other hidden files.
+TEST(DosFiles, ASaveRemovesTheLeftoversOfKilledSaves) {
+  DosTestTree tree;
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string stale = tree.Host(".LERNOX.SET." + std::to_string(gone) + "-3.tmp");
+  const std::string running = tree.Host(".LERNOX.SET.1-1.tmp");
+  const std::string other = tree.Host(".notiz-1.tmp");
+  for (const std::string& path : {stale, running, other}) WriteFile(path, "halb");
+  int handle = DosOpen("D:\\NEU.TXT", DosOpenMode::kOutput);
+  DosWriteLine(handle, "x");
+  DosClose(handle);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(running));
+  EXPECT_TRUE(std::filesystem::exists(other));
+}
+
 TEST(DosFiles, AFailedAppendLeavesNoTornLine) {
   DosTestTree tree;
   const std::string log = "erste\r\n";

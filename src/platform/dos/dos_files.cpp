@@ -1,7 +1,9 @@
 // Files through handles: opening for input, output, append and bytes, reading lines and input
 // fields with the DOS text rules, the end-of-file test, writing lines ended by CR LF. A file
 // written whole goes to a hidden file beside it that takes its name only once it is complete.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__SSE2__)
@@ -273,6 +275,47 @@ int OpenExisting(const std::string& host, int flags, OpenFile& file, int& error)
   return fd;
 }
 
+bool IsOrdinaryOrMissing(const std::string& host) {
+  struct stat info;
+  return stat(host.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+}
+
+void SyncDirectory(const std::string& dir) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)fsync(fd);
+  close(fd);
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.size() < 10 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Removes the hidden files ".NAME.<pid>-<n>.tmp" in `dir` (ending in "/") that a process killed
+// while saving left behind: those whose process is gone.
+void RemoveStaleTempFiles(const std::string& dir) {
+  DIR* listing = opendir(dir.c_str());
+  if (listing == nullptr) return;
+  bool removed = false;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() < 8 || name[0] != '.' || !name.ends_with(".tmp")) continue;
+    const std::size_t dash = name.rfind('-');
+    if (dash == std::string_view::npos) continue;
+    const std::size_t dot = name.rfind('.', dash);
+    if (dot == std::string_view::npos || dot == 0) continue;
+    const std::string_view pid_text = name.substr(dot + 1, dash - dot - 1);
+    const std::string_view count_text = name.substr(dash + 1, name.size() - 4 - dash - 1);
+    if (!AllDigits(pid_text) || !AllDigits(count_text)) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(pid_text)));
+    if (pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+    removed = unlinkat(dirfd(listing), entry->d_name, 0) == 0 || removed;
+  }
+  closedir(listing);
+  if (removed) DosListingChanged(dir.size() > 1 ? dir.substr(0, dir.size() - 1) : dir);
+}
+
 // Opens the hidden file an output is written to, beside the file it will replace (a link stays:
 // the file it names is replaced). A new file gets the mode the host gives new files,
 // a replacing one the mode of the old.
@@ -293,6 +336,7 @@ int OpenTempFile(const DosResolved& place, OpenFile& file, int& error) {
   }
   std::string dir = file.final_host.substr(0, file.final_host.rfind('/') + 1);
   std::string name = file.final_host.substr(dir.size());
+  RemoveStaleTempFiles(dir);
   static unsigned counter = 0;
   while (true) {
     file.temp_host = dir + "." + name + "." + std::to_string(getpid()) + "-" +
@@ -319,12 +363,10 @@ int OpenHostFile(const DosResolved& place, OpenFile& file, int& error) {
     case DosOpenMode::kOutput:
       break;
   }
-  // A device (the host's full or null device) takes the bytes as they come, without waiting.
-  struct stat info;
-  if (stat(place.host.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    int fd = open(place.host.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) error = DosErrorFromErrno(errno);
-    return fd;
+  // An output replaces an ordinary file only: a FIFO or a device would swallow it.
+  if (!IsOrdinaryOrMissing(place.host)) {
+    error = dos_error::kPathFileAccess;
+    return -1;
   }
   return OpenTempFile(place, file, error);
 }
@@ -336,9 +378,14 @@ int FinishTempFile(OpenFile& file, int error) {
   if (error == 0 && fsync(file.fd) != 0) error = DosErrorFromErrno(errno);
   if (close(file.fd) != 0 && error == 0) error = DosErrorFromErrno(errno);
   file.fd = -1;
+  // The name may have been given to a FIFO or a device since the open.
+  if (error == 0 && !IsOrdinaryOrMissing(file.final_host)) error = dos_error::kPathFileAccess;
   if (error == 0 && rename(file.temp_host.c_str(), file.final_host.c_str()) != 0)
     error = DosErrorFromErrno(errno);
-  DosListingChanged(file.final_host.substr(0, file.final_host.rfind('/')));
+  const std::string dir = file.final_host.substr(0, file.final_host.rfind('/'));
+  // The new name is on the disk only once its directory is.
+  if (error == 0) SyncDirectory(dir.empty() ? "/" : dir);
+  DosListingChanged(dir);
   if (error != 0) unlink(file.temp_host.c_str());
   return error;
 }
