@@ -36,9 +36,6 @@ for target in "$build_dir"/fuzz/*_fuzz; do
   [ -d "$seeds" ] || seeds=""
   limits="fuzz/corpus/${name}_limits"
   [ -d "$limits" ] || limits=""
-  # The largest seed (a library of 32,767 lines) and a little room to grow past it.
-  max_len=4096
-  [ "$name" = library_fuzz ] && max_len=80000
   log="$build_dir/$name.log"
   start=$(date +%s)
   result=ok
@@ -47,6 +44,11 @@ for target in "$build_dir"/fuzz/*_fuzz; do
     result=FAILED
   fi
   [ "$seconds" -ge 3600 ] || limits=""
+  # Inputs may grow a little past the largest seed they mutate, no further: the ordinary seeds
+  # are a few KiB, the limits (a library of 32,767 lines) join only a run of an hour or more.
+  # Without a bound the corpus drifts towards long inputs and the rate falls over a run.
+  max_len=4096
+  [ -n "$limits" ] && max_len=80000
   if [ "$result" = ok ] && ! ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$seconds" \
       -timeout=10 -max_len="$max_len" -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$artifacts/$name-" "$corpus" $seeds $limits >>"$log" 2>&1; then
