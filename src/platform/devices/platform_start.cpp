@@ -69,13 +69,18 @@ bool OpenSdlBackend() {
   return false;
 }
 #endif
+#ifndef LX_HAVE_WEB
+bool OpenWebBackend() {
+  return false;
+}
+#endif
 
 void PlatformStart() {
   InstallSignals();
   ReadHostSettings();
   if (const auto& script_path = CurrentHostSettings().headless_script) {
     if (!OpenHeadlessBackend(script_path->c_str())) std::exit(2);
-  } else if (!OpenSdlBackend()) {
+  } else if (!OpenSdlBackend() && !OpenWebBackend()) {
 #ifdef LX_HAVE_SDL
     std::fputs(
         "lernox: cannot open a window (no display?); set LX_HEADLESS to a script file to run "

@@ -119,6 +119,10 @@ pid_t Spawn(const HostProgram& program, int input_fd, int output_fd) {
 }  // namespace
 
 HostProgramOutcome RunHostProgram(const HostProgram& program) {
+  if (g_backend.run_program != nullptr) {
+    const int status = g_backend.run_program(program.argv, program.input);
+    return status < 0 ? HostProgramOutcome{} : HostProgramOutcome{HostProgramEnd::kExited, status};
+  }
   if (program.argv.empty()) return {};
   int pipe_fds[2] = {-1, -1};
   if (program.input != nullptr && pipe2(pipe_fds, O_CLOEXEC) != 0) return {};

@@ -49,5 +49,11 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, in
 // written.
 bool WriteScreenPng(const std::string& path);
 bool WriteScreenPgm(const std::string& path);
+// An 8-bit indexed picture (one index a pixel, row after row) with a colour map of `colours` RGB
+// triples as a PNG file; false when it cannot be written.
+bool WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* indices,
+                     const uint8_t* colour_map, int colours);
+// Writes `bytes` as the whole file at `path`; false when it cannot.
+bool WriteDumpFile(const std::string& path, const std::string& bytes);
 // The 80x25 text screen as 25 lines of UTF-8 without trailing blanks.
 bool WriteTextScreen(const std::string& path);

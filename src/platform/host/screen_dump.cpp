@@ -1,7 +1,5 @@
 // Screen dumps of the headless back end: the picture as a PNG, the colour attributes as a PGM, and
-// the text screen as UTF-8.
-#include <png.h>
-
+// the text screen as UTF-8. The PNG encoder is the host's (screen_png.cpp, web_png.cpp).
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -32,29 +30,14 @@ Screen CurrentScreen() {
   return screen;
 }
 
-bool WriteBytes(const std::string& path, const std::string& bytes) {
+}  // namespace
+
+bool WriteDumpFile(const std::string& path, const std::string& bytes) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return std::fclose(file) == 0 && written;
 }
-
-// An 8-bit indexed picture as a compressed PNG; libpng writes as few bits per pixel as the colour
-// map needs.
-bool WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* indices,
-                     const uint8_t* colour_map, int colours) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = static_cast<png_uint_32>(colours);
-  const bool written =
-      png_image_write_to_file(&image, path.c_str(), 0, indices, width, colour_map) != 0;
-  png_image_free(&image);
-  return written;
-}
-}  // namespace
 
 bool WriteScreenPng(const std::string& path) {
   Screen screen = CurrentScreen();
@@ -75,7 +58,7 @@ bool WriteScreenPgm(const std::string& path) {
   std::string pgm =
       "P5\n" + std::to_string(screen.width) + " " + std::to_string(screen.height) + "\n15\n";
   pgm.append(screen.attributes.begin(), screen.attributes.end());
-  return WriteBytes(path, pgm);
+  return WriteDumpFile(path, pgm);
 }
 
 bool WriteTextScreen(const std::string& path) {
@@ -88,5 +71,5 @@ bool WriteTextScreen(const std::string& path) {
     while (!utf8.empty() && utf8.back() == ' ') utf8.pop_back();
     text += utf8 + "\n";
   }
-  return WriteBytes(path, text);
+  return WriteDumpFile(path, text);
 }

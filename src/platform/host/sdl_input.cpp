@@ -6,31 +6,12 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/host/pointer_arrow.h"
 #include "platform/host/sdl_parts.h"
 #include "platform/input.h"
 #include "platform/internal/host_input.h"
 
 namespace {
-
-// The arrow: 'B' black outline, 'W' white inside, blank transparent. Row 0 holds the tip.
-constexpr std::array<std::string_view, 16> kArrow = {
-    "B               ",  //
-    "BB              ",  //
-    "BWB             ",  //
-    "BWWB            ",  //
-    "BWWWB           ",  //
-    "BWWWWB          ",  //
-    "BWWWWWB         ",  //
-    "BWWWWWWB        ",  //
-    "BWWWWWWWB       ",  //
-    "BWWWWWWWWB      ",  //
-    "BWWWWWBBBBB     ",  //
-    "BWWBWWB         ",  //
-    "BWB BWWB        ",  //
-    "BB  BWWB        ",  //
-    "B    BWWB       ",  //
-    "     BBBB       ",  //
-};
 
 uint16_t g_buttons = 0;
 
@@ -194,7 +175,7 @@ SDL_Cursor* SdlCreatePointerCursor(int scale) {
   for (int y = 0; y < size; ++y) {
     auto* row =
         reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
-    std::string_view line = kArrow[static_cast<size_t>(y / scale)];
+    std::string_view line = kPointerArrow[static_cast<size_t>(y / scale)];
     for (int x = 0; x < size; ++x) {
       char cell = line[static_cast<size_t>(x / scale)];
       row[x] = cell == ' ' ? 0x00000000u : cell == 'W' ? 0xFFFFFFFFu : 0xFF000000u;
@@ -209,7 +190,7 @@ void SdlDrawPointer(uint32_t* frame, int frame_width, int frame_height, int x, i
   for (int row = 0; row < 16; ++row) {
     int frame_y = y + row;
     if (frame_y < 0 || frame_y >= frame_height) continue;
-    std::string_view line = kArrow[static_cast<size_t>(row)];
+    std::string_view line = kPointerArrow[static_cast<size_t>(row)];
     for (int column = 0; column < 16; ++column) {
       int frame_x = x + column;
       char cell = line[static_cast<size_t>(column)];

@@ -59,6 +59,10 @@ struct Backend {
   void (*pump)();
   // Closes the window and audio, flushes logs. Called once by PlatformExit.
   void (*shutdown)();
+  // A host without processes runs the outside programs its own way: with `input` (the printer's
+  // text) it prints it, else it edits the file named last in argv. Returns the exit status, or
+  // -1 for a program that did not start. Null: a host process runs them.
+  int (*run_program)(const std::vector<std::string>& argv, const std::string* input) = nullptr;
 };
 
 // The back end PlatformStart opened. Services call it; nothing else does.
@@ -67,6 +71,8 @@ extern Backend g_backend;
 // Opens a back end into g_backend; false when it cannot be opened (no display for SDL).
 bool OpenHeadlessBackend(const char* script_path);
 bool OpenSdlBackend();
+// The page of a web browser: false outside one (under node).
+bool OpenWebBackend();
 
 // Back ends call this when the host asks to end; the handler runs at the end of the poll.
 // Only sets a flag, so a signal handler may call it.

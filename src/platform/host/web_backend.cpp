@@ -1,0 +1,195 @@
+// The web browser's back end: the screen on the page's canvas, frames presented only when the
+// picture changed, the page's clock, and polls that give the browser its turn: an idle poll
+// awaits the page's next input or its deadline (the program's stack kept by ASYNCIFY), so that a
+// waiting screen costs no wake-ups.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host/pointer_arrow.h"
+#include "platform/host/web_parts.h"
+#include "platform/input.h"
+#include "platform/internal/backend.h"
+#include "platform/internal/host_input.h"
+#include "platform/speaker.h"
+#include "platform/vga.h"
+
+// The page side: web/lernox_page.js.
+EM_JS(int, lx_page_open, (const char* arrow), {
+  if (typeof document == 'undefined' || !Module.lxPage) return 0;
+  return Module.lxPage.open(UTF8ToString(arrow)) ? 1 : 0;
+});
+EM_JS(double, lx_page_local_seconds, (),
+      { return Math.floor(Date.now() / 1000) - new Date().getTimezoneOffset() * 60; });
+EM_JS(void, lx_page_present, (const uint8_t* rgba, int height),
+      { Module.lxPage.present(HEAPU8.subarray(rgba, rgba + 640 * height * 4), height); });
+EM_JS(void, lx_page_pointer, (int shown), { Module.lxPage.pointer(shown != 0); });
+EM_ASYNC_JS(void, lx_page_sleep, (double timeout_ms), { await Module.lxPage.sleep(timeout_ms); });
+EM_JS(void, lx_page_ended, (), { Module.lxPage.ended(); });
+
+namespace {
+
+constexpr int kTextHeight = 400;
+constexpr double kFrameIntervalMs = 1000.0 / 60;
+// A program that polls without sleeping hands the browser its turn this often, so that the page
+// paints and its input arrives.
+constexpr int64_t kBusySliceMs = 10;
+
+struct MouseState {
+  int x = 0, y = 0;
+  uint16_t buttons = 0;
+  bool operator==(const MouseState&) const = default;
+};
+
+struct Page {
+  double start_ms = 0;
+  int64_t start_local_seconds = 0;
+  bool shown_valid = false;  // a frame has gone out
+  uint64_t shown_generation = 0;
+  ScreenMode shown_mode = ScreenMode::kText;
+  double next_frame_ms = 0;
+  bool pointer_shown = false;
+  uint64_t generation_at_last_poll = 0;
+  MouseState mouse_at_last_read;
+  PollKind last_poll = PollKind::kTimedWait;
+  int64_t last_turn_ms = 0;  // when the browser last had its turn
+  std::vector<uint8_t> attributes = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
+  std::vector<uint8_t> rgba = std::vector<uint8_t>(kScreenWidth * kScreenHeight * 4);
+};
+Page g_page;
+
+int64_t NowMs() {
+  return static_cast<int64_t>(emscripten_get_now() - g_page.start_ms);
+}
+
+bool FrameWanted() {
+  return !g_page.shown_valid || g_page.shown_generation != DisplayGeneration() ||
+         g_page.shown_mode != CurrentScreenMode();
+}
+
+void Present() {
+  ScreenMode mode = CurrentScreenMode();
+  int height = mode == ScreenMode::kText ? kTextHeight : kScreenHeight;
+  if (mode == ScreenMode::kText)
+    RenderTextAttributes(g_page.attributes.data());
+  else
+    RenderAttributes(g_page.attributes.data());
+  uint32_t colours[16];
+  for (int attribute = 0; attribute < 16; ++attribute) colours[attribute] = PaletteRgb(attribute);
+  uint8_t* out = g_page.rgba.data();
+  for (int i = 0; i < kScreenWidth * height; ++i) {
+    uint32_t rgb = colours[g_page.attributes[static_cast<size_t>(i)] & 15];
+    *out++ = static_cast<uint8_t>(rgb >> 16);
+    *out++ = static_cast<uint8_t>(rgb >> 8);
+    *out++ = static_cast<uint8_t>(rgb);
+    *out++ = 255;
+  }
+  lx_page_present(g_page.rgba.data(), height);
+  g_page.shown_valid = true;
+  g_page.shown_generation = DisplayGeneration();
+  g_page.shown_mode = mode;
+}
+
+// Presents when the display changed and a display refresh has passed since the last frame; the
+// pointer is the page's cursor over the canvas, shown while the program shows it.
+void PresentIfDue() {
+  bool pointer = CurrentScreenMode() == ScreenMode::kGraphics && MousePointerVisible();
+  if (pointer != g_page.pointer_shown) {
+    lx_page_pointer(pointer ? 1 : 0);
+    g_page.pointer_shown = pointer;
+  }
+  if (!FrameWanted()) return;
+  double now_ms = static_cast<double>(NowMs());
+  if (now_ms < g_page.next_frame_ms) return;
+  Present();
+  g_page.next_frame_ms =
+      std::max(g_page.next_frame_ms + kFrameIntervalMs, now_ms - kFrameIntervalMs / 2);
+}
+
+// Whether the program has something new to read before it has even slept.
+bool InputPending(PollKind kind) {
+  if (kind == PollKind::kKeyboard) return KeyboardHasKey();
+  if (kind == PollKind::kMouse) {
+    MouseState mouse{HostMouseX(), HostMouseY(), HostMouseButtons()};
+    bool moved = !(mouse == g_page.mouse_at_last_read);
+    g_page.mouse_at_last_read = mouse;
+    return moved;
+  }
+  return false;
+}
+
+void Sleep(int64_t timeout_ms) {
+  lx_page_sleep(static_cast<double>(timeout_ms));
+  g_page.last_turn_ms = NowMs();
+}
+
+void TurnIfBusy() {
+  if (NowMs() - g_page.last_turn_ms >= kBusySliceMs) Sleep(0);
+}
+
+int64_t WebNowMs() {
+  return NowMs();
+}
+
+int64_t WebStartLocalSeconds() {
+  return g_page.start_local_seconds;
+}
+
+void WebPoll(PollKind kind, int64_t deadline_ms) {
+  bool mouse_read = g_page.last_poll == PollKind::kMouse;
+  g_page.last_poll = kind;
+  bool input = WebDeliverInput(mouse_read, NowMs());
+  PresentIfDue();
+  bool pending = InputPending(kind) || WebInputWaiting();
+  uint64_t generation = DisplayGeneration();
+  bool program_drew = generation != g_page.generation_at_last_poll;
+  g_page.generation_at_last_poll = generation;
+  int64_t now_ms = NowMs();
+  int64_t wake_ms = deadline_ms;
+  if (FrameWanted()) wake_ms = std::min(wake_ms, static_cast<int64_t>(g_page.next_frame_ms) + 1);
+  if (input || pending || program_drew || wake_ms <= now_ms) {
+    TurnIfBusy();
+    return;
+  }
+  // Idle: await the page's next input, a held-back frame or the deadline (the wake-up rule of the
+  // back-end interface); -1 awaits input alone.
+  Sleep(wake_ms == INT64_MAX ? -1 : wake_ms - now_ms);
+  WebDeliverInput(false, NowMs());
+  PresentIfDue();
+}
+
+void WebSound(int64_t start_ms, double freq_hz, double duration_ms, ToneVoice voice) {
+  WebAudioQueue(NowMs(), start_ms, freq_hz, duration_ms, voice == ToneVoice::kSoft);
+}
+
+void WebSpeech(int64_t /*start_ms*/, std::string_view utf8_text, bool cuts_off,
+               bool /*synthesized*/) {
+  WebSpeak(utf8_text, cuts_off);
+}
+
+void WebKeepAlive() {}
+
+// The page keeps the last screen; the program has ended.
+void WebShutdown() {
+  if (FrameWanted()) Present();
+  WebAudioClose();
+  lx_page_ended();
+}
+
+}  // namespace
+
+bool OpenWebBackend() {
+  std::string arrow;
+  for (std::string_view row : kPointerArrow) arrow += std::string(row) + "\n";
+  if (lx_page_open(arrow.c_str()) == 0) return false;
+  g_page.start_ms = emscripten_get_now();
+  g_page.start_local_seconds = static_cast<int64_t>(lx_page_local_seconds());
+  // No sample path: the speech service starts no synthesizer of its own; the page speaks.
+  g_backend = Backend{WebNowMs, WebStartLocalSeconds, WebPoll,     WebSound,     WebSpeech,
+                      nullptr,  WebKeepAlive,         WebShutdown, WebRunProgram};
+  return true;
+}
