@@ -262,6 +262,7 @@
       syncing = false;
       if (error) say('Speichern im Browser fehlgeschlagen: ' + error);
       Module.lxPage.syncs++;
+      fillDownloadChoice();
       if (syncAgain) {
         syncAgain = false;
         sync();
@@ -305,6 +306,7 @@
 
   function fillDownloadChoice() {
     var choice = document.getElementById('download-choice');
+    if (!choice || !runtimeInitialized) return;
     var kept = choice.value;
     choice.textContent = '';
     userLibraries(USER, []).sort().forEach(function (path) {

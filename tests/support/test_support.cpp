@@ -35,6 +35,11 @@ void KeepPng(const std::string& png_path, const std::string& name) {
                                std::filesystem::copy_options::overwrite_existing);
 }
 
+std::string ProgramUnderTest() {
+  const char* other = std::getenv("LX_TEST_PROGRAM");
+  return other != nullptr && *other != '\0' ? std::string(other) : std::string(LX_EXE);
+}
+
 HeadlessProcess StartHeadless(const std::string& script,
                               const std::vector<std::string>& environment, const std::string& cwd,
                               const std::function<void()>& in_child, const std::string& program) {
@@ -59,7 +64,7 @@ HeadlessProcess StartHeadless(const std::string& script,
   std::vector<char*> envp;
   for (auto& text : env) envp.push_back(text.data());
   envp.push_back(nullptr);
-  std::string exe = program.empty() ? std::string(LX_EXE) : program;
+  std::string exe = program.empty() ? ProgramUnderTest() : program;
   process.pid = fork();
   if (process.pid == 0) {
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(120);

@@ -32,7 +32,11 @@ struct RunResult {
   std::string stderr_text;
 };
 
-// Runs `program` (default: the built program) with LX_HEADLESS naming a script of `script` text,
+// The program the tests run: the built program, or the one LX_TEST_PROGRAM names (the same
+// program built for another host).
+std::string ProgramUnderTest();
+
+// Runs `program` (default: ProgramUnderTest()) with LX_HEADLESS naming a script of `script` text,
 // the given extra environment entries ("NAME=value", in this order, before the inherited ones,
 // which they replace; LERNOX* entries of the host dropped) and the working directory `cwd` ("" =
 // the current one).

@@ -1,0 +1,9 @@
+#!/bin/sh
+# Builds the program for the web browser with Debian's emscripten into BUILD_DIR (default
+# build-web): BUILD_DIR/site is the page, one folder to serve as it is; BUILD_DIR/lernox-node runs
+# the same program under node with the host's files.
+set -eu
+cd "$(dirname "$0")/.."
+dir=${1:-build-web}
+cmake --preset web -B "$dir" >/dev/null
+cmake --build "$dir"
