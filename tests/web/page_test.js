@@ -199,11 +199,13 @@ const kLibrary = 'Was sagt man?\r\n(\r\nZustimmung\r\n#\r\nja\r\n)\r\n(\r\nAbleh
     await screen.click(546, 298, 2500);
     await settled(page);
     const errors = await userFile(page, 'BIB/FEHLER.BIB');
-    check(errors === 'Was sagt man?\r\n(\r\nAblehnung\r\n#\r\nnein\r\n)\r\n',
-          'the error library holds the record answered wrong: ' + JSON.stringify(errors));
+    const expected = 'Was sagt man?\r\n(\r\nAblehnung\r\n#\r\nnein\r\n)\r\n';
+    check(errors === expected, 'the error library holds the record answered wrong' +
+          (errors === expected ? '' : ': ' + JSON.stringify(errors)));
     const log = await userFile(page, 'LERNOX.LOG');
-    check(/Richtig    : 1\r\nFalsch     : 1\r\n/.test(log),
-          'the run log counts one right and one wrong answer: ' + JSON.stringify(log));
+    const counted = /Richtig    : 1\r\nFalsch     : 1\r\n/.test(log);
+    check(counted, 'the run log counts one right and one wrong answer' +
+          (counted ? '' : ': ' + JSON.stringify(log)));
 
     // Learning once more, the question order changed in the setup screen, then left.
     await screen.click(250, 167, 800); // Bibliothek lernen
