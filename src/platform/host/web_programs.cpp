@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos.h"
 #include "platform/host/web_parts.h"
 #include "platform/internal/dos_host.h"
 
