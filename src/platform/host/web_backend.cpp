@@ -189,7 +189,8 @@ bool OpenWebBackend() {
   g_page.start_ms = emscripten_get_now();
   g_page.start_local_seconds = static_cast<int64_t>(lx_page_local_seconds());
   // No sample path: the speech service starts no synthesizer of its own; the page speaks.
-  g_backend = Backend{WebNowMs, WebStartLocalSeconds, WebPoll,     WebSound,     WebSpeech,
-                      nullptr,  WebKeepAlive,         WebShutdown, WebRunProgram};
+  // No pump: the page's events arrive only when the program gives the browser its turn.
+  g_backend = Backend{WebNowMs, WebStartLocalSeconds, WebPoll, WebSound,    WebSpeech,
+                      nullptr,  WebKeepAlive,         nullptr, WebShutdown, WebRunProgram};
   return true;
 }
