@@ -274,25 +274,9 @@ TEST_F(ErrorLibrary, AfterTheOrdersThatEndOnMarksHoldsTheRecordsEverAnsweredWron
 // The error library keeps its library's own bytes, byte order mark and line ends: a character
 // that code page 437 lacks is copied whole, never as its transliteration or "?".
 TEST_F(ErrorLibrary, KeepsTheTextFormOfItsLibrary) {
-  struct Case {
-    const char* name;
-    std::string start, end;  // byte order mark, line end
-    std::string global, hard, price;
-  } cases[] = {
-      {"UTF-8 with a mark and CR LF", "\xEF\xBB\xBF", "\r\n", "  Preise in € ", "„Haus“ – œuvre… 🏠",
-       "house – 5 €"},
-      {"UTF-8 with LF", "", "\n", "  Preise in € ", "„Haus“ – œuvre… 🏠", "house – 5 €"},
-      {"code page 437 with CR LF", "", "\r\n", std::string("  Preise für Bären "_cp),
-       std::string("«Häuser» ½"_cp), std::string("5 £"_cp)},
-  };
-  for (const Case& c : cases) {
-    auto lines = [&](std::vector<std::string> texts) {
-      std::string text = c.start;
-      for (const std::string& line : texts) text += line + c.end;
-      return text;
-    };
-    const std::string path = WriteLibrary(lines(
-        {c.global, "(", "  " + c.hard + " ", "#", c.price, ")", "(", "Hund", "#", "dog", ")"}));
+  for (const LibraryTextForm& c : LibraryTextForms()) {
+    const std::string path = WriteLibrary(c.File({c.global, "(", "  " + c.question + " ", "#",
+                                                  c.answer, ")", "(", "Hund", "#", "dog", ")"}));
     LibraryLocation.full_path = path;
     ValidateLibrary(path);
     ASSERT_EQ(LibraryStatus, kLibraryValid) << c.name;
@@ -303,7 +287,8 @@ TEST_F(ErrorLibrary, KeepsTheTextFormOfItsLibrary) {
     ASSERT_EQ(RoundState, 1);
 
     WriteErrorLibrary(DosPath("FEHLER.BIB"));
-    EXPECT_EQ(ReadFile(dir.File("FEHLER.BIB")), lines({c.global, "(", c.hard, "#", c.price, ")"}))
+    EXPECT_EQ(ReadFile(dir.File("FEHLER.BIB")),
+              c.File({c.global, "(", c.question, "#", c.answer, ")"}))
         << c.name;
     ValidateLibrary(DosPath("FEHLER.BIB"));
     EXPECT_EQ(LibraryStatus, kLibraryValid);

@@ -88,27 +88,11 @@ TEST_F(LibraryEncoding, ATypedUmlautIsRightAgainstAUtf8Answer) {
 
 // The mirror keeps its library's own bytes, byte order mark and line ends.
 TEST_F(LibraryEncoding, TheMirrorKeepsTheTextFormOfItsLibrary) {
-  struct Case {
-    const char* name;
-    std::string start, end;  // byte order mark, line end
-    std::string global, question, answer;
-  } cases[] = {
-      {"UTF-8 with a mark and CR LF", "\xEF\xBB\xBF", "\r\n", " Preise in € ", "„Haus“ – œuvre… 🏠",
-       "house – 5 €"},
-      {"UTF-8 with LF", "", "\n", " Preise in € ", "„Haus“ – œuvre… 🏠", "house – 5 €"},
-      {"code page 437 with CR LF", "", "\r\n", std::string(" Preise für Bären "_cp),
-       std::string("«Häuser» ½"_cp), std::string("5 £"_cp)},
-  };
-  for (const Case& c : cases) {
-    auto lines = [&](std::vector<std::string> texts) {
-      std::string text = c.start;
-      for (const std::string& line : texts) text += line + c.end;
-      return text;
-    };
-    WriteLibrary(lines({c.global, "(", " " + c.question, "#", c.answer + " ", ")"}));
+  for (const LibraryTextForm& c : LibraryTextForms()) {
+    WriteLibrary(c.File({c.global, "(", " " + c.question, "#", c.answer + " ", ")"}));
     MirrorCopy(DosPath("LIB.BIB"), DosPath("GESP.BIB"));
     EXPECT_EQ(ReadFile(dir.File("GESP.BIB")),
-              lines({c.global, "(", c.answer, "#", c.question, ")"}))
+              c.File({c.global, "(", c.answer, "#", c.question, ")"}))
         << c.name;
     ValidateLibrary(DosPath("GESP.BIB"));
     EXPECT_EQ(LibraryStatus, kLibraryValid);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "library/library.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "support/fake_backend.h"
 #include "support/test_support.h"
@@ -53,6 +54,31 @@ inline std::vector<uint8_t> ErrorMessageLook(std::string_view text, int dx) {
 }  // namespace message_watch
 
 // `count` copies of `line`.
+// The text forms a library may have, each with lines that code page 437 can and cannot show, for
+// the copies that must keep them: a global question, a question and an answer line.
+struct LibraryTextForm {
+  const char* name;
+  std::string start, end;  // byte order mark, line end
+  std::string global, question, answer;
+
+  // The lines as a file of this form.
+  std::string File(const std::vector<std::string>& lines) const {
+    std::string text = start;
+    for (const std::string& line : lines) text += line + end;
+    return text;
+  }
+};
+
+inline std::vector<LibraryTextForm> LibraryTextForms() {
+  return {
+      {"UTF-8 with a mark and CR LF", "\xEF\xBB\xBF", "\r\n", "  Preise in € ", "„Haus“ – œuvre… 🏠",
+       "house – 5 €"},
+      {"UTF-8 with LF", "", "\n", "  Preise in € ", "„Haus“ – œuvre… 🏠", "house – 5 €"},
+      {"code page 437 with CR LF", "", "\r\n", std::string("  Preise für Bären "_cp),
+       std::string("«Häuser» ½"_cp), std::string("5 £"_cp)},
+  };
+}
+
 inline std::vector<std::string> Copies(int count, const std::string& line) {
   return std::vector<std::string>(static_cast<std::size_t>(count), line);
 }

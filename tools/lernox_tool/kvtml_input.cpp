@@ -1,8 +1,8 @@
 // ReadKvtml: vocabulary files of the KVTML format through pugixml. Version 2 lists its languages
 // under <identifiers> and each entry's words as <translation id="..."><text>; version 1 holds an
-// <e> per entry with the original <o> and the translations <t>. The cells of a row are the
-// languages in the order the file lists them. pugixml reads no document type definitions and
-// expands no entities of its own, so a file cannot make it fetch or grow anything.
+// <e> per entry with the first language's word <o> and the other languages' words <t>. The cells of
+// a row are the languages in the order the file lists them. pugixml reads no document type
+// definitions and expands no entities of its own, so a file cannot make it fetch or grow anything.
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
