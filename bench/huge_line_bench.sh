@@ -13,7 +13,7 @@ cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
 cmake --build "$build_dir" --target lernox lx_x_helper >/dev/null
 
 work=$(mktemp -d)
-xvfb_pid=""
+. "$source_dir/tools/xvfb_session.sh"
 cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
@@ -74,11 +74,8 @@ summary "SIGTERM to the end of dd reading the same file (floor)" <"$work/floor.m
 
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null ||
   { echo "no Xvfb or xdotool: the window close is not measured"; exit 0; }
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-while [ ! -s "$work/display" ]; do sleep 0.05; done
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY LX_SCALE=1
+xvfb_start "$work" 1280x1024
+export LX_SCALE=1
 : >"$work/close.ms"
 : >"$work/floor.ms"
 i=0

@@ -14,7 +14,7 @@ cmake --build "$build_dir" --target lernox >/dev/null
 install_dir=$build_dir/lernox
 
 work=$(mktemp -d)
-xvfb_pid=""
+. "$source_dir/tools/xvfb_session.sh"
 program_pid=""
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
@@ -23,11 +23,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-while [ ! -s "$work/display" ]; do sleep 0.05; done
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY LX_SCALE=1
+xvfb_start "$work" 1280x1024
+export LX_SCALE=1
 
 # Nanoseconds a process (all its threads) has run on a CPU.
 cpu_ns() {

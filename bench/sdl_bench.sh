@@ -1,6 +1,6 @@
 #!/bin/sh
 # Benchmarks of the SDL2 back end under Xvfb, each against a bare SDL2 program (bench/
-# bare_sdl_window.cpp, built here with nothing of the program in it), the two run alternately:
+# bare_sdl_window.cpp, with nothing of the program in it), the two run alternately:
 # CPU and wake-ups while a screen waits, CPU while the pointer moves 50 times a second at scale 1
 # and 2 (xdotool), and the CPU of presenting one changed frame; min, median and max of the
 # pairwise ratios. Then launch to the first frame of the program.
@@ -12,14 +12,12 @@ seconds=${LX_BENCH_SECONDS:-5}
 runs=${LX_BENCH_RUNS:-3}
 
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLX_BENCH=ON >/dev/null
-cmake --build "$build_dir" --target sdl_frame_bench >/dev/null
+cmake --build "$build_dir" --target sdl_frame_bench bare_sdl_window >/dev/null
 program=$build_dir/bench/sdl_frame_bench
 bare=$build_dir/bench/bare_sdl_window
-# shellcheck disable=SC2046
-c++ -O3 -std=c++20 "$source_dir/bench/bare_sdl_window.cpp" -o "$bare" $(sdl2-config --cflags --libs)
+. "$source_dir/tools/xvfb_session.sh"
 
 work=$(mktemp -d)
-xvfb_pid=""
 run_pid=""
 cleanup() {
   [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null
@@ -28,11 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-while [ ! -s "$work/display" ]; do sleep 0.05; done
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
+xvfb_start "$work" 1920x1200
 
 # Nanoseconds a process (all its threads) has run on a CPU, and its context switches (each one a
 # wake-up of a thread that slept or was put aside).

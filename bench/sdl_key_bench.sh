@@ -2,7 +2,7 @@
 # Key press to changed pixels on the X server (XTest + XDamage, bench/x_key_probe.cpp) and the CPU
 # each key costs, for the program as installed (a Release build, -O3) on its learning screen
 # against a bare SDL2 program (bench/bare_sdl_window.cpp "keys") that redraws one 8x16 cell on a
-# key; both are built here. Two rows: a character typed into the answer field (then Backspace,
+# key, under an X server of its own. Two rows: a character typed into the answer field (then Backspace,
 # not timed), and Enter with a typed answer bringing the next question. Batches of both programs
 # alternate, the order swapped every pair, at scale 1 and 2; printed: the medians of both, min,
 # median and max of the ratios of the pairs' medians, and the 99th percentiles over all keys.
@@ -14,16 +14,13 @@ pairs=${LX_BENCH_PAIRS:-6}
 keys=${LX_BENCH_KEYS:-20}
 
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLX_BENCH=ON >/dev/null
-cmake --build "$build_dir" --target lernox >/dev/null
+cmake --build "$build_dir" --target lernox bare_sdl_window x_key_probe >/dev/null
 install_dir=$build_dir/lernox
 bare=$build_dir/bench/bare_sdl_window
 probe=$build_dir/bench/x_key_probe
-# shellcheck disable=SC2046
-c++ -O3 -std=c++20 "$source_dir/bench/bare_sdl_window.cpp" -o "$bare" $(sdl2-config --cflags --libs)
-c++ -O3 -std=c++20 "$source_dir/bench/x_key_probe.cpp" -o "$probe" -lX11 -lXtst -lXdamage
+. "$source_dir/tools/xvfb_session.sh"
 
 work=$(mktemp -d)
-xvfb_pid=""
 program_pid=""
 bare_pid=""
 cleanup() {
@@ -34,11 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 2600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-while [ ! -s "$work/display" ]; do sleep 0.05; done
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
+xvfb_start "$work" 2600x1000
 
 cpu_ns() {
   cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ total += $1 } END { printf "%.0f\n", total }'

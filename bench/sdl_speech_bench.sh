@@ -21,26 +21,21 @@ waits=${LX_BENCH_WAITS:-3}
 wait_seconds=3
 
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLX_BENCH=ON >/dev/null
-cmake --build "$build_dir" --target lernox >/dev/null
+cmake --build "$build_dir" --target lernox bare_sdl_window x_key_probe >/dev/null
 install_dir=$build_dir/lernox
 bare=$build_dir/bench/bare_sdl_window
 probe=$build_dir/bench/x_key_probe
-# shellcheck disable=SC2046
-c++ -O3 -std=c++20 "$source_dir/bench/bare_sdl_window.cpp" -o "$bare" $(sdl2-config --cflags --libs)
-c++ -O3 -std=c++20 "$source_dir/bench/x_key_probe.cpp" -o "$probe" -lX11 -lXtst -lXdamage
+. "$source_dir/tools/xvfb_session.sh"
 
 work=$(mktemp -d)
-xvfb_pid="" on_pid="" off_pid="" bare_pid=""
+on_pid="" off_pid="" bare_pid=""
 cleanup() {
   for pid in $on_pid $off_pid $bare_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1400x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-while [ ! -s "$work/display" ]; do sleep 0.05; done
-DISPLAY=:$(head -n 1 "$work/display")
+xvfb_start "$work" 1400x600
 SDL_AUDIODRIVER=disk
 SDL_DISKAUDIOFILE=/dev/null
 export DISPLAY SDL_AUDIODRIVER SDL_DISKAUDIOFILE

@@ -17,7 +17,7 @@ for tool in cpack dpkg-deb lintian desktop-file-validate appstreamcli rsvg-conve
   fi
 done
 scratch=$(mktemp -d)
-xvfb_pid=""
+. "$source_dir/tools/xvfb_session.sh"
 program_pid=""
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
@@ -81,21 +81,12 @@ different=$(compare -metric AE "$scratch/svg.png" "$icons/64x64/apps/lernox.png"
 }
 
 # The installed program in a window of its own: its WM_CLASS is what the desktop entry expects.
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" \
-  2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-tries=0
-while [ ! -s "$scratch/display" ]; do
-  tries=$((tries + 1))
-  [ $tries -gt 100 ] && { echo "Xvfb did not start: $(cat "$scratch/xvfb.log")"; exit 1; }
-  sleep 0.05
-done
-DISPLAY=:$(head -n 1 "$scratch/display") HOME=$scratch/home XDG_DATA_HOME=$scratch/home/data \
+xvfb_start "$scratch" || exit 1
+HOME=$scratch/home XDG_DATA_HOME=$scratch/home/data \
   LX_SCALE=1 "$scratch/root/usr/bin/lernox" >"$scratch/program.log" 2>&1 &
 program_pid=$!
-window=$(DISPLAY=:$(head -n 1 "$scratch/display") timeout 20 \
-  xdotool search --sync --onlyvisible --name '^LERNOX-PRO$' | head -n 1)
-wm_class=$(DISPLAY=:$(head -n 1 "$scratch/display") xprop -id "${window:-0}" WM_CLASS 2>&1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^LERNOX-PRO$' | head -n 1)
+wm_class=$(xprop -id "${window:-0}" WM_CLASS 2>&1)
 startup_class=$(sed -n 's/^StartupWMClass=//p' "$scratch/root/usr/share/applications/lernox.desktop")
 [ -n "$startup_class" ] && [ "$wm_class" = "WM_CLASS(STRING) = \"$startup_class\", \"$startup_class\"" ] || {
   echo "the window's $wm_class, the desktop entry's StartupWMClass \"$startup_class\""

@@ -37,7 +37,7 @@ x_helper=${3:-}
 LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LSAN_OPTIONS
 work=$(mktemp -d)
-xvfb_pid=""
+. "$(dirname "$0")/../../tools/xvfb_session.sh"
 wm_pid=""
 probe_pid=""
 
@@ -56,17 +56,7 @@ fail() {
 
 # Starts a server of its own (the screen size defaults to 1024x768) and sets DISPLAY.
 start_xvfb() {
-  Xvfb -displayfd 3 -noreset -screen 0 "${1:-1024x768}x24" -nolisten tcp \
-    3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  tries=0
-  while [ ! -s "$work/display" ]; do
-    tries=$((tries + 1))
-    [ $tries -gt 100 ] && fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.05
-  done
-  DISPLAY=:$(head -n 1 "$work/display")
-  export DISPLAY
+  xvfb_start "$work" "$@" || fail "no X server"
 }
 
 # Starts a window manager on the display and waits until it has taken the screen.
