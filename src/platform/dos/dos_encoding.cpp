@@ -7,9 +7,13 @@
 #include <sys/statfs.h>
 #include <time.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -61,10 +65,26 @@ struct Utf8Check {
   }
 };
 
-bool IsAscii8(const char* bytes) {
-  uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return (word & 0x8080808080808080u) == 0;
+static_assert(std::endian::native == std::endian::little, "the word scan counts from the low byte");
+
+// The first byte of [begin, end) at or above 0x80, or end: sixteen bytes at a time where the
+// processor has SSE2 (their high bits are the mask), else eight at a time.
+const char* FirstNonAscii(const char* begin, const char* end) {
+  const char* at = begin;
+#if defined(__SSE2__)
+  for (; end - at >= 16; at += 16) {
+    const int mask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    if (mask != 0) return at + std::countr_zero(static_cast<unsigned>(mask));
+  }
+#endif
+  for (; end - at >= 8; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    if (const uint64_t high = word & 0x8080808080808080u; high != 0)
+      return at + std::countr_zero(high) / 8;
+  }
+  while (at < end && static_cast<unsigned char>(*at) < 0x80) ++at;
+  return at;
 }
 
 // The code page 437 byte of every code point below U+10000 as UnicodeToCp437 gives it, -1 where
@@ -113,10 +133,11 @@ DosTextForm Detect(int fd, char* buffer, std::size_t buffer_bytes) {
     if (!line_end_found) line_end_found = FindLineEnd(bytes, form.line_end);
     // A byte order mark says what the file is; the rest need not be checked.
     if (bom) check.valid = false;
-    for (std::size_t i = 0; i < bytes.size() && check.valid; ++i) {
-      // Plain ASCII between sequences, eight bytes at a time.
-      while (check.expected == 0 && i + 8 <= bytes.size() && IsAscii8(bytes.data() + i)) i += 8;
-      if (i < bytes.size()) check.Take(static_cast<unsigned char>(bytes[i]));
+    const char* const end = bytes.data() + bytes.size();
+    for (const char* at = bytes.data(); at < end && check.valid; ++at) {
+      // Plain ASCII between sequences is passed over whole.
+      if (check.expected == 0 && (at = FirstNonAscii(at, end)) == end) break;
+      check.Take(static_cast<unsigned char>(*at));
     }
     offset += got;
   }
@@ -199,11 +220,9 @@ std::string DosUtf8ToCp437(std::string_view utf8) {
   std::size_t written = 0;
   const char* bytes = utf8.data();
   for (std::size_t pos = 0; pos < utf8.size();) {
-    // A stretch of ASCII, found a word at a time and taken whole.
-    std::size_t ascii_end = pos;
-    while (ascii_end + 8 <= utf8.size() && IsAscii8(bytes + ascii_end)) ascii_end += 8;
-    while (ascii_end < utf8.size() && static_cast<unsigned char>(bytes[ascii_end]) < 0x80)
-      ++ascii_end;
+    // A stretch of ASCII, taken whole.
+    const auto ascii_end =
+        static_cast<std::size_t>(FirstNonAscii(bytes + pos, bytes + utf8.size()) - bytes);
     std::memcpy(out.data() + written, bytes + pos, ascii_end - pos);
     written += ascii_end - pos;
     pos = ascii_end;
