@@ -39,7 +39,7 @@ void WriteErrorLibrary(std::string_view path) {
         DosSkipLine(library);
         continue;
       }
-      DosReadLine(library, source);
+      DosReadSourceLine(library, source);
       DosWriteSourceLine(handle, TrimBlanks(source));
     }
   }

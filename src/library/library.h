@@ -69,18 +69,24 @@ enum class LineKind { kText, kStart, kSeparator, kEnd };
 LineKind LibraryLineKind(std::string_view line);
 
 // The one reader of the library format. After each NextLibraryLine it holds the line read: its
-// number (from 1, every line counted), its kind, its code page 437 form as read (blanks kept) and
-// its bytes as the file holds them (a UTF-8 library's own UTF-8).
+// number (from 1, every line counted), its kind and its bytes as the file holds them (a UTF-8
+// library's own UTF-8); LibraryLineText gives its code page 437 form as read (blanks kept), made
+// only when it is asked for.
 struct LibraryReader {
   int handle = 0;
   int number = 0;
   LineKind kind = LineKind::kText;
-  std::string text;
   std::string source;
+  bool utf8 = false;
+  // The code page 437 form of a UTF-8 line, once made (a code page 437 line is its source).
+  bool text_made = false;
+  std::string text;
 };
 LibraryReader OpenLibraryReader(std::string_view full_path);
 // Reads the next line; false at the end of the file.
 bool NextLibraryLine(LibraryReader& reader);
+// The code page 437 form of the line read.
+const std::string& LibraryLineText(LibraryReader& reader);
 // Passes over the lines before line `number` without building them.
 void SkipLibraryLinesBefore(LibraryReader& reader, int number);
 void CloseLibraryReader(LibraryReader& reader);

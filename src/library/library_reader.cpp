@@ -22,18 +22,56 @@ LineKind LibraryLineKind(std::string_view line) {
   }
 }
 
+namespace {
+
+bool IsMarker(char c) {
+  return c == '(' || c == '#' || c == ')';
+}
+
+// The kind of a line read, found from its source bytes where they decide it: a UTF-8 line's code
+// page 437 form holds its ASCII bytes in their order and adds only what its other characters
+// become, so a line with an ASCII byte other than a blank and a marker, or with two markers, is
+// text whatever the rest becomes; only the other lines of a UTF-8 library are decoded for it.
+LineKind KindOfLineRead(LibraryReader& reader) {
+  if (!reader.utf8) return LibraryLineKind(reader.source);
+  int markers = 0;
+  bool beyond_ascii = false;
+  for (const char c : reader.source) {
+    if (c == ' ') continue;
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      beyond_ascii = true;
+    } else if (!IsMarker(c) || ++markers == 2) {
+      return LineKind::kText;
+    }
+  }
+  return LibraryLineKind(beyond_ascii ? LibraryLineText(reader) : reader.source);
+}
+
+}  // namespace
+
 LibraryReader OpenLibraryReader(std::string_view full_path) {
   LibraryReader reader;
   reader.handle = DosOpen(full_path, DosOpenMode::kInput);
+  reader.utf8 = DosIsUtf8(reader.handle);
   return reader;
 }
 
 bool NextLibraryLine(LibraryReader& reader) {
   if (DosEof(reader.handle)) return false;
-  reader.text = DosReadLine(reader.handle, reader.source);
-  reader.kind = LibraryLineKind(reader.text);
+  DosReadSourceLine(reader.handle, reader.source);
+  reader.text_made = false;
   ++reader.number;
+  reader.kind = KindOfLineRead(reader);
   return true;
+}
+
+const std::string& LibraryLineText(LibraryReader& reader) {
+  if (!reader.utf8) return reader.source;
+  if (!reader.text_made) {
+    reader.text = DosUtf8ToCp437(reader.source);
+    reader.text_made = true;
+  }
+  return reader.text;
 }
 
 void SkipLibraryLinesBefore(LibraryReader& reader, int number) {

@@ -29,7 +29,7 @@ void MirrorCopy(std::string_view source_path, std::string_view target_path) {
     }
     // Each test stands on its own: the slots are filled by position within the record, so a
     // question or answer that begins with a marker is copied like any other line.
-    const Slot trimmed{TrimBlanks(reader.text), TrimBlanks(reader.source)};
+    const Slot trimmed{TrimBlanks(LibraryLineText(reader)), TrimBlanks(reader.source)};
     if (reader.kind == LineKind::kStart) {
       start_slot = trimmed;
       start_line = number;

@@ -22,7 +22,7 @@ void PrintLibrary(std::string_view full_path) {
   DosWriteLike(printer, library);
   std::string source;
   while (!DosEof(library)) {
-    DosReadLine(library, source);
+    DosReadSourceLine(library, source);
     DosWriteSourceLine(printer, source);
   }
   DosClose(library);

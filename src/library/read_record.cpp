@@ -26,7 +26,7 @@ void ReadRecord(std::string_view full_path, int start_line, int end_line, Record
     // An index entry of a file changed since its validation may span more lines than a record
     // can hold; what does not fit is not kept.
     if (slot <= kRecordBufferSlots) {
-      buffer[static_cast<std::size_t>(slot)] = TrimBlanks(reader.text);
+      buffer[static_cast<std::size_t>(slot)] = TrimBlanks(LibraryLineText(reader));
       source_buffer[static_cast<std::size_t>(slot)] = std::move(trimmed_source);
     }
     ++slot;

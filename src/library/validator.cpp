@@ -87,9 +87,9 @@ LibraryFault CheckLibrary(std::string_view full_path) {
   std::vector<RecordMarkerLine> markers;
   while (reader.number <= kMaxLibraryLines && NextLibraryLine(reader)) {
     if (reader.number == 1) {
-      global_question = reader.text;
+      global_question = LibraryLineText(reader);
       global_question_source = reader.source;
-      is_utf8 = DosIsUtf8(reader.handle);
+      is_utf8 = reader.utf8;
     }
     if (walk.failed_check == 0) StepRecordStructure(walk, reader.number, reader.kind);
     if (reader.kind == LineKind::kStart || reader.kind == LineKind::kEnd)

@@ -70,9 +70,11 @@ bool DosEof(int handle);
 inline constexpr std::size_t kDosMaxLineBytes = 32767;
 // Reads the next line (CR LF, LF or CR end it; Ctrl-Z ends the file); at end of file: error 62.
 std::string DosReadLine(int handle);
-// The same, and `source` takes the line's bytes as the file holds them (a UTF-8 file's own UTF-8),
-// which DosWriteSourceLine writes unchanged into a copy.
-std::string DosReadLine(int handle, std::string& source);
+// The next line's bytes as the file holds them (a UTF-8 file's own UTF-8, a line cut at its
+// longest before a character the cut would split) into `source`, which DosWriteSourceLine writes
+// unchanged into a copy; its code page 437 form is DosUtf8ToCp437 of them in a UTF-8 file, else
+// the bytes themselves.
+void DosReadSourceLine(int handle, std::string& source);
 // Passes over the next line as DosReadLine would read it, without handing it out.
 void DosSkipLine(int handle);
 // Reads one input field (leading blanks skipped, quotes, comma or line end); at end: error 62.
@@ -95,7 +97,7 @@ std::string DosUtf8ToCp437(std::string_view utf8);
 // byte order mark when the source has one (only into an empty file), with the line end the
 // source's first line ends with (CR LF when it has none). The printer takes only the encoding.
 void DosWriteLike(int handle, int source);
-// Writes a line's bytes as DosReadLine gave them in `source`, unchanged, and the line end.
+// Writes a line's bytes as DosReadSourceLine gave them, unchanged, and the line end.
 void DosWriteSourceLine(int handle, std::string_view source_line);
 
 // The first line the print command wrote while it printed the last job (code page 437); empty

@@ -86,6 +86,33 @@ TEST_F(LibraryEncoding, ATypedUmlautIsRightAgainstAUtf8Answer) {
             0);
 }
 
+// A line's kind is that of its code page 437 form: UTF-8 characters that become a marker or a
+// blank there (full-width brackets, wide spaces) or nothing (a combining accent) make marker lines,
+// and a marker beside a character that becomes a letter makes text.
+TEST_F(LibraryEncoding, ALinesKindIsThatOfItsCodePage437Form) {
+  const struct {
+    std::string line;
+    LineKind kind;
+  } cases[] = {
+      {"\uFF08", LineKind::kStart},  {"\u2003#\u3000", LineKind::kSeparator},
+      {")\u0301", LineKind::kEnd},   {" ( ", LineKind::kStart},
+      {"(ä", LineKind::kText},       {"(\u2003)", LineKind::kText},
+      {"# \uFF03", LineKind::kText}, {"\u0301", LineKind::kText},
+      {"Bär", LineKind::kText},
+  };
+  std::string file = "Wörter\n";
+  for (const auto& c : cases) file += c.line + "\n";
+  LibraryReader reader = OpenLibraryReader(WriteLibrary(file));
+  ASSERT_TRUE(NextLibraryLine(reader));
+  for (const auto& c : cases) {
+    ASSERT_TRUE(NextLibraryLine(reader));
+    EXPECT_EQ(reader.kind, c.kind) << c.line;
+    EXPECT_EQ(reader.source, c.line);
+  }
+  EXPECT_FALSE(NextLibraryLine(reader));
+  CloseLibraryReader(reader);
+}
+
 // The mirror keeps its library's own bytes, byte order mark and line ends.
 TEST_F(LibraryEncoding, TheMirrorKeepsTheTextFormOfItsLibrary) {
   for (const LibraryTextForm& c : LibraryTextForms()) {

@@ -92,7 +92,7 @@ TEST(DosPrinter, AFilesOwnBytesReachEveryPrinter) {
     DosWriteLike(handle, source);
     std::string line;
     while (!DosEof(source)) {
-      DosReadLine(source, line);
+      DosReadSourceLine(source, line);
       DosWriteSourceLine(handle, line);
     }
     DosClose(source);

@@ -145,10 +145,10 @@ TEST(DosEncoding, ALineCutAtItsLengthEndsOnAWholeCharacter) {
   DosWriteLike(copy, source);
   std::string source_line;
   while (!DosEof(source)) {
-    const std::string line = DosReadLine(source, source_line);
+    DosReadSourceLine(source, source_line);
     DosWriteSourceLine(copy, source_line);
-    if (line.size() > 3) {
-      EXPECT_EQ(line, kept) << "no ? for half a character";
+    if (source_line.size() > 4) {
+      EXPECT_EQ(DosUtf8ToCp437(source_line), kept) << "no ? for half a character";
     }
   }
   DosClose(source);
@@ -197,7 +197,7 @@ TEST(DosEncoding, ACopyIsWrittenInTheFormOfItsSource) {
       const int copy = DosOpen("D:\\NEU.BIB", mode);
       DosWriteLike(copy, source);
       std::string source_line;
-      DosReadLine(source, source_line);
+      DosReadSourceLine(source, source_line);
       DosWriteSourceLine(copy, source_line);
       DosWriteLine(copy, "Grüße ►"_cp);
       DosClose(source);

@@ -54,9 +54,9 @@ std::string ExportRecords(const std::string& dos_path, std::vector<std::string>&
     SkipLibraryLinesBefore(reader, RecordStartLine(entry));
     for (int slot = 1; reader.number < RecordEndLine(entry) && NextLibraryLine(reader); ++slot) {
       if (slot > kRecordBufferSlots) continue;
-      slots[static_cast<std::size_t>(slot)] = TrimBlanks(reader.text);
+      slots[static_cast<std::size_t>(slot)] = TrimBlanks(LibraryLineText(reader));
       texts[static_cast<std::size_t>(slot)] =
-          utf8 ? TrimBlanks(reader.source) : Cp437ToUtf8(TrimBlanks(reader.text));
+          utf8 ? TrimBlanks(reader.source) : Cp437ToUtf8(TrimBlanks(LibraryLineText(reader)));
     }
     int separator_slot = 0, end_slot = 0;
     FindRecordMarkers(slots, separator_slot, end_slot);

@@ -513,11 +513,9 @@ std::string DosReadLine(int handle) {
   return DosUtf8ToCp437(g_utf8_line);
 }
 
-std::string DosReadLine(int handle, std::string& source) {
+void DosReadSourceLine(int handle, std::string& source) {
   source.clear();
-  const OpenFile* file = ReadLineBytes(handle, source);
-  if (file != nullptr && file->utf8) return DosUtf8ToCp437(source);
-  return source;
+  ReadLineBytes(handle, source);
 }
 
 void DosSkipLine(int handle) {
