@@ -2,6 +2,7 @@
 // and last page, and a forward search that highlights each find in turn.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "info/info.h"
@@ -38,7 +39,10 @@ constexpr int kSearchButtonX = 270, kLeaveButtonX = 93;
 constexpr int kTermX = 400, kTermY = 456, kTermAdvance = 9;
 
 struct Viewer {
-  std::vector<std::string> lines;  // 1 to Cap; slot 0 holds nothing
+  // The lines 1 to Cap one after another in `text`, line n from line_ends[n - 1] to line_ends[n]
+  // (line_ends[0] is 0); the lines after the file's last are empty.
+  std::string text;
+  std::vector<std::size_t> line_ends;
   int Cap = 0;
   int LastShown = 0;
   int Page = 1;
@@ -53,12 +57,18 @@ bool IsExtendedKey(const std::string& key, uint8_t scan_code) {
   return key.size() == 2 && key[0] == '\0' && static_cast<uint8_t>(key[1]) == scan_code;
 }
 
+std::string_view LineText(const Viewer& viewer, int line) {
+  const auto n = static_cast<std::size_t>(line);
+  const std::size_t start = viewer.line_ends[n - 1];
+  return std::string_view(viewer.text).substr(start, viewer.line_ends[n] - start);
+}
+
 int PageOf(int line) {
   return (line + kRowsPerPage - 1) / kRowsPerPage;
 }
 
 void DrawLineInRow(const Viewer& viewer, int line, int row, int colour) {
-  std::string_view text = viewer.lines[static_cast<std::size_t>(line)];
+  const std::string_view text = LineText(viewer, line);
   int x = 10;
   int y = 65 + 14 * row;
   DrawFontText(text.substr(0, kColumnsShown), x, y, 8, 0, colour);
@@ -147,29 +157,32 @@ int64_t CapOf(int64_t line_count) {
 // every line refuses. Reading stops as soon as a file cannot fit, so that no file takes long here.
 bool LoadLines(Viewer& viewer, std::string_view dos_path) {
   const int64_t most_table_lines = kTextMemory_bytes / kBytesPerTableLine;
-  viewer.lines.assign(1, std::string());
-  int64_t text_bytes = 0;
+  viewer.text.clear();
+  viewer.line_ends.assign(1, 0);
   bool fits = true;
   const int handle = DosOpen(dos_path, DosOpenMode::kInput);
   while (fits && !DosEof(handle)) {
-    const auto line_count = static_cast<int64_t>(viewer.lines.size());
+    const auto line_count = static_cast<int64_t>(viewer.line_ends.size());
     fits = line_count < most_table_lines + 1;
     if (!fits) break;
-    viewer.lines.push_back(DosReadLine(handle));
-    text_bytes += static_cast<int64_t>(viewer.lines.back().size());
-    fits = ReserveLeft(CapOf(line_count) * kBytesPerTableLine + text_bytes);
+    DosAppendLine(handle, viewer.text);
+    viewer.line_ends.push_back(viewer.text.size());
+    fits = ReserveLeft(CapOf(line_count) * kBytesPerTableLine +
+                       static_cast<int64_t>(viewer.text.size()));
   }
   DosClose(handle);
-  const int64_t cap = CapOf(static_cast<int64_t>(viewer.lines.size()) - 1);
+  const auto text_bytes = static_cast<int64_t>(viewer.text.size());
+  const int64_t cap = CapOf(static_cast<int64_t>(viewer.line_ends.size()) - 1);
   // The empty lines up to Cap take no text, so the reserve is as it was after the last line.
   if (!fits || cap * kBytesPerTableLine > kTextMemory_bytes ||
       !ReserveLeft(cap * kBytesPerTableLine + text_bytes)) {
-    viewer.lines.clear();
+    viewer.text.clear();
+    viewer.line_ends.clear();
     ShowLoadError();
     return false;
   }
   viewer.Cap = static_cast<int>(cap);
-  viewer.lines.resize(static_cast<std::size_t>(cap) + 1);
+  viewer.line_ends.resize(static_cast<std::size_t>(cap) + 1, viewer.text.size());
   return true;
 }
 
@@ -215,7 +228,7 @@ void Search(Viewer& viewer) {
   int found = 0;
   for (int line = viewer.SearchFrom; line <= viewer.Cap; ++line) {
     viewer.SearchFrom = line + 1;
-    if (viewer.lines[static_cast<std::size_t>(line)].find(viewer.SearchTerm) != std::string::npos) {
+    if (LineText(viewer, line).find(viewer.SearchTerm) != std::string_view::npos) {
       found = line;
       break;
     }

@@ -213,34 +213,40 @@ void DosForgetTextForms() {
   g_known_forms.clear();
 }
 
-std::string DosUtf8ToCp437(std::string_view utf8) {
+void DosAppendUtf8AsCp437(std::string& text, std::string_view utf8) {
   // Written in place: a character never takes more bytes in the page than in UTF-8, only a
   // transliteration may, and then the text grows by what is missing.
-  std::string out(utf8.size(), '\0');
-  std::size_t written = 0;
+  const std::size_t start = text.size();
+  text.resize(start + utf8.size());
+  std::size_t written = start;
   const char* bytes = utf8.data();
   for (std::size_t pos = 0; pos < utf8.size();) {
     // A stretch of ASCII, taken whole.
     const auto ascii_end =
         static_cast<std::size_t>(FirstNonAscii(bytes + pos, bytes + utf8.size()) - bytes);
-    std::memcpy(out.data() + written, bytes + pos, ascii_end - pos);
+    std::memcpy(text.data() + written, bytes + pos, ascii_end - pos);
     written += ascii_end - pos;
     pos = ascii_end;
     if (pos == utf8.size()) break;
     const char32_t code_point = DecodeUtf8(utf8, pos);
     const int byte = code_point < kCp437OfCodePoint.size() ? kCp437OfCodePoint[code_point] : -1;
     if (byte >= 0) {
-      out[written++] = static_cast<char>(byte);
+      text[written++] = static_cast<char>(byte);
       continue;
     }
     const std::string_view transliteration = TransliterationOf(code_point).value_or("?");
-    if (written + transliteration.size() > pos)
-      out.resize(out.size() + written + transliteration.size() - pos);
-    std::memcpy(out.data() + written, transliteration.data(), transliteration.size());
+    if (written - start + transliteration.size() > pos)
+      text.resize(text.size() + written - start + transliteration.size() - pos);
+    std::memcpy(text.data() + written, transliteration.data(), transliteration.size());
     written += transliteration.size();
   }
-  out.resize(written);
-  return out;
+  text.resize(written);
+}
+
+std::string DosUtf8ToCp437(std::string_view utf8) {
+  std::string text;
+  DosAppendUtf8AsCp437(text, utf8);
+  return text;
 }
 
 std::string DosCp437ToUtf8(std::string_view cp437) {

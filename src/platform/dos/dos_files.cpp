@@ -215,17 +215,19 @@ const char* FindStop(const char* begin, const char* end, const StopBytes::Kind& 
 }
 
 // Takes bytes up to (not including) the first stop, or up to the end, appending the first
-// kDosMaxLineBytes of them to `out` (when given) and skipping the rest; returns the byte that
-// stopped it, -1 at the end.
-int TakeUntil(OpenFile& file, const StopBytes& stops, std::string* out) {
+// kDosMaxLineBytes of them to `out` (when given; what it held before `out_start` does not count)
+// and skipping the rest; returns the byte that stopped it, -1 at the end.
+int TakeUntil(OpenFile& file, const StopBytes& stops, std::string* out, std::size_t out_start = 0) {
   const StopBytes::Kind& kind = file.mode == DosOpenMode::kInput ? stops.in_text : stops.in_binary;
   while (Fill(file)) {
     const char* begin = file.input.get() + file.input_pos;
     const char* end = file.input.get() + file.input_end;
     const char* stop = FindStop(begin, end, kind);
-    if (out != nullptr)
-      out->append(begin, std::min(static_cast<std::size_t>(stop - begin),
-                                  kDosMaxLineBytes - std::min(out->size(), kDosMaxLineBytes)));
+    if (out != nullptr) {
+      const std::size_t taken = std::min(out->size() - out_start, kDosMaxLineBytes);
+      out->append(begin,
+                  std::min(static_cast<std::size_t>(stop - begin), kDosMaxLineBytes - taken));
+    }
     file.input_pos += static_cast<std::size_t>(stop - begin);
     if (stop < end) return Peek(file);
   }
@@ -476,46 +478,49 @@ void DropSplitCharacter(std::string& bytes) {
     bytes.resize(start);
 }
 
-// Reads the next line's bytes as the file holds them; the file, or null after a raised error.
-OpenFile* ReadLineBytes(int handle, std::string& bytes) {
-  OpenFile* file = ReadableFile(handle);
-  if (file == nullptr) return nullptr;
-  TakeUntil(*file, kLineEnd, &bytes);
-  SkipLineEnd(*file);
-  if (file->utf8 && bytes.size() == kDosMaxLineBytes) DropSplitCharacter(bytes);
-  return file;
-}
-
 }  // namespace
 
-std::string DosReadLine(int handle) {
-  OpenFile* file = FileOf(handle);
-  if (file == nullptr || !file->utf8) {
-    std::string line;
-    ReadLineBytes(handle, line);
-    return line;
+std::size_t DosAppendLine(int handle, std::string& text) {
+  const std::size_t start = text.size();
+  OpenFile* file = ReadableFile(handle);
+  if (file == nullptr) return 0;
+  if (!file->utf8) {
+    TakeUntil(*file, kLineEnd, &text, start);
+    SkipLineEnd(*file);
+    return text.size() - start;
   }
-  if (ReadableFile(handle) == nullptr) return "";
   // A UTF-8 line that ends in the buffer is decoded where it lies.
   const char* begin = file->input.get() + file->input_pos;
   const char* end = file->input.get() + file->input_end;
   if (const char* stop = FindStop(begin, end, kLineEnd.in_text); stop < end) {
-    std::string line = DosUtf8ToCp437(std::string_view(
-        begin, std::min(static_cast<std::size_t>(stop - begin), kDosMaxLineBytes)));
+    DosAppendUtf8AsCp437(
+        text, std::string_view(begin,
+                               std::min(static_cast<std::size_t>(stop - begin), kDosMaxLineBytes)));
     file->input_pos += static_cast<std::size_t>(stop - begin);
     Peek(*file);
     SkipLineEnd(*file);
-    return line;
+    return text.size() - start;
   }
   g_utf8_line.clear();
   TakeUntil(*file, kLineEnd, &g_utf8_line);
   SkipLineEnd(*file);
-  return DosUtf8ToCp437(g_utf8_line);
+  DosAppendUtf8AsCp437(text, g_utf8_line);
+  return text.size() - start;
+}
+
+std::string DosReadLine(int handle) {
+  std::string line;
+  DosAppendLine(handle, line);
+  return line;
 }
 
 void DosReadSourceLine(int handle, std::string& source) {
   source.clear();
-  ReadLineBytes(handle, source);
+  OpenFile* file = ReadableFile(handle);
+  if (file == nullptr) return;
+  TakeUntil(*file, kLineEnd, &source);
+  SkipLineEnd(*file);
+  if (file->utf8 && source.size() == kDosMaxLineBytes) DropSplitCharacter(source);
 }
 
 void DosSkipLine(int handle) {

@@ -135,3 +135,5 @@ DosTextForm DosDetectTextForm(int fd, char* buffer, std::size_t buffer_bytes);
 void DosForgetTextForms();
 // Code page 437 to UTF-8; NUL, tab, CR and LF stay, other control bytes become the page's symbols.
 std::string DosCp437ToUtf8(std::string_view cp437);
+// DosUtf8ToCp437 of `utf8` appended to `text`.
+void DosAppendUtf8AsCp437(std::string& text, std::string_view utf8);
