@@ -22,15 +22,6 @@
 
 namespace {
 
-std::vector<std::string> FindNames(const std::string& pattern, uint16_t attributes) {
-  std::array<uint8_t, kFindRecordBytes> record{};
-  DosSetDiskTransferArea(record.data());
-  std::vector<std::string> names;
-  for (int result = DosFindFirst(pattern, attributes); result == 0; result = DosFindNext())
-    names.emplace_back(reinterpret_cast<const char*>(record.data() + kFindNameOffset));
-  return names;
-}
-
 std::string Numbered(const char* format, int number) {
   char text[64];
   std::snprintf(text, sizeof text, format, number);

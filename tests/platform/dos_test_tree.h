@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/dos.h"
 #include "support/test_support.h"
@@ -42,3 +44,13 @@ struct DosTestTree {
     DosReset();
   }
 };
+
+// The names a directory search finds, in the order it finds them.
+inline std::vector<std::string> FindNames(const std::string& pattern, uint16_t attributes) {
+  std::array<uint8_t, kFindRecordBytes> record{};
+  DosSetDiskTransferArea(record.data());
+  std::vector<std::string> names;
+  for (int result = DosFindFirst(pattern, attributes); result == 0; result = DosFindNext())
+    names.emplace_back(reinterpret_cast<const char*>(record.data() + kFindNameOffset));
+  return names;
+}

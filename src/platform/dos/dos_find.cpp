@@ -24,24 +24,33 @@ struct FoundEntry {
   uint32_t size = 0;
 };
 
+// A name as the 11 characters of a directory entry: name and extension padded with blanks; in a
+// pattern "*" fills the rest of its part with "?".
+using NameFields = std::array<char, 11>;
+
 // A search delivers "." and ".." (described when it began), then the hits of the listing, each
 // described from the host entry as it is when delivered.
 struct Search {
   std::vector<FoundEntry> dot_entries;
   std::string host_dir;
   std::shared_ptr<const DosListing> listing;
+  NameFields wanted;
+  bool with_directories = false;
   std::vector<uint32_t> hits;  // entries of the listing, in DOS-name order
+  std::size_t hits_asked = 0;  // when fewer than every hit: how many names were put in order
   std::size_t next = 0;
 };
+
+// Most searches end within their first hits (a list of a few screens, a test whether a name
+// exists), so only these are put in order at first, and more, eight times as many each time,
+// when the search reaches their end.
+constexpr std::size_t kFirstHits = 1024;
+constexpr std::size_t kHitsGrowth = 8;
 
 std::array<uint8_t, kFindRecordBytes> g_default_record{};
 uint8_t* g_record = g_default_record.data();
 // Each find record carries its own search, as DOS keeps the search state inside the record.
 std::map<const uint8_t*, Search> g_searches;
-
-// A name as the 11 characters of a directory entry: name and extension padded with blanks; in a
-// pattern "*" fills the rest of its part with "?".
-using NameFields = std::array<char, 11>;
 
 NameFields Fields(std::string_view name) {
   NameFields fields;
@@ -109,22 +118,60 @@ void Fill(const FoundEntry& entry) {
               std::min(entry.name.size(), kFindNameBytes - 1));
 }
 
+// The hits of a search with wildcards: the first `count` entries in DOS-name order whose names
+// match, without the directories when they are not asked for.
+void FindHits(Search& search, std::size_t count) {
+  DosShownEntries shown = DosFirstShown(
+      *search.listing, [&](std::string_view name) { return Matches(search.wanted, name); }, count);
+  search.hits.clear();
+  for (uint32_t index : shown.entries)
+    if (search.with_directories || !search.listing->entries[index].is_directory)
+      search.hits.push_back(index);
+  search.hits_asked = shown.complete ? 0 : count;
+}
+
+// The hits of a name without wildcards: the entry of that DOS name and those whose host name it
+// is, as opening it would find them.
+void FindNamed(Search& search, std::string_view name) {
+  const DosListing& listing = *search.listing;
+  std::vector<uint32_t> found = DosEntriesSpelled(listing, name);
+  std::string dos_name(search.wanted.begin(), search.wanted.begin() + 8);
+  dos_name.erase(dos_name.find_last_not_of(' ') + 1);
+  std::string extension(search.wanted.begin() + 8, search.wanted.end());
+  extension.erase(extension.find_last_not_of(' ') + 1);
+  if (!extension.empty()) dos_name += '.' + extension;
+  if (int64_t named = DosEntryNamed(listing, dos_name); named >= 0)
+    found.push_back(static_cast<uint32_t>(named));
+  std::erase_if(found, [&](uint32_t index) {
+    const DosDirEntry& entry = listing.entries[index];
+    return !entry.shown || (entry.is_directory && !search.with_directories);
+  });
+  std::sort(found.begin(), found.end(),
+            [&](uint32_t a, uint32_t b) { return DosNameOf(listing, a) < DosNameOf(listing, b); });
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  search.hits = std::move(found);
+}
+
 int Deliver(Search& search) {
-  for (; search.next < search.dot_entries.size() + search.hits.size(); ++search.next) {
+  for (;; ++search.next) {
     if (search.next < search.dot_entries.size()) {
       Fill(search.dot_entries[search.next++]);
       return kFound;
     }
-    const DosDirEntry& entry =
-        search.listing->entries[search.hits[search.next - search.dot_entries.size()]];
+    std::size_t hit = search.next - search.dot_entries.size();
+    if (hit == search.hits.size()) {
+      if (search.hits_asked == 0) return kNoMoreFiles;
+      FindHits(search, search.hits_asked * kHitsGrowth);  // the same first hits, and more
+      if (hit == search.hits.size()) return kNoMoreFiles;
+    }
+    const DosDirEntry& entry = search.listing->entries[search.hits[hit]];
     struct stat info;
     if (stat(DosJoinHost(search.host_dir, entry.host_name).c_str(), &info) != 0)
       continue;  // gone since the search began
-    Fill(Describe(entry.dos_name, info));
+    Fill(Describe(DosNameOf(*search.listing, search.hits[hit]), info));
     ++search.next;
     return kFound;
   }
-  return kNoMoreFiles;
 }
 
 }  // namespace
@@ -141,26 +188,22 @@ int DosFindFirst(std::string_view pattern, uint16_t attributes) {
     return kPathNotFound;
   if (place.error != 0 || place.last.empty()) return kFileNotFound;
 
-  NameFields wanted = Fields(DosUpper(place.last));
-  // A name without wildcards also finds the entry whose host name it is, as opening it would.
-  bool exact = place.last.find_first_of("*?") == std::string::npos;
-  bool with_directories = (attributes & kDirectoryAttribute) != 0;
-  if (with_directories && !place.at_drive_root) {
+  const std::string name = DosUpper(place.last);
+  search.wanted = Fields(name);
+  search.with_directories = (attributes & kDirectoryAttribute) != 0;
+  if (search.with_directories && !place.at_drive_root) {
     struct stat here, parent;
-    if (stat(place.host_dir.c_str(), &here) == 0 && Matches(wanted, "."))
+    if (stat(place.host_dir.c_str(), &here) == 0 && Matches(search.wanted, "."))
       search.dot_entries.push_back(Describe(".", here));
-    if (stat((place.host_dir + "/..").c_str(), &parent) == 0 && Matches(wanted, ".."))
+    if (stat((place.host_dir + "/..").c_str(), &parent) == 0 && Matches(search.wanted, ".."))
       search.dot_entries.push_back(Describe("..", parent));
   }
   search.host_dir = place.host_dir;
   search.listing = DosListHostDirectory(place.host_dir);
-  std::string spelling = exact ? DosUpper(place.last) : "";
-  for (uint32_t index : search.listing->dos_order) {
-    const DosDirEntry& entry = search.listing->entries[index];
-    if (entry.is_directory && !with_directories) continue;
-    if (Matches(wanted, entry.dos_name) || (exact && entry.spelling == spelling))
-      search.hits.push_back(index);
-  }
+  if (name.find_first_of("*?") == std::string::npos)
+    FindNamed(search, name);
+  else
+    FindHits(search, kFirstHits);
   return Deliver(search) == kFound ? kFound : kFileNotFound;
 }
 

@@ -1,6 +1,7 @@
 // DOS names of host entries: valid 8.3 names shown in upper case (in code page 437 when the host
 // name's characters are all in the page), every other name as a stable alias (ENGLIS~1.BIB)
-// numbered in host-name order, and the names DOS gives new files.
+// numbered in host-name order (dos_aliases.cpp); the reading of a directory and the lookups in
+// its listing; and the names DOS gives new files.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -9,7 +10,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/internal/dos_host.h"
@@ -64,93 +65,110 @@ std::optional<std::string> InCodePage(std::string_view host_name) {
   return out;
 }
 
-// A part of a host name as alias characters: blanks and dots dropped, characters DOS refuses
-// (any non-ASCII character counting once) as "_".
-std::string AliasCharacters(std::string_view text) {
+// The first `most` alias characters of a part of a host name: blanks and dots dropped, characters
+// DOS refuses (any non-ASCII character counting once) as "_".
+std::string AliasCharacters(std::string_view text, std::size_t most) {
   std::string out;
   for (unsigned char c : text) {
+    if (out.size() == most) break;
     if (c == ' ' || c == '.' || (c >= 0x80 && c < 0xC0)) continue;
     out.push_back(c < 0x80 && IsDosNameCharacter(c) ? static_cast<char>(kUpperCase[c]) : '_');
   }
   return out;
 }
 
-// Gives aliases in one pass over the host names: an alias is the first of STEM~1, STEM~2, ...
-// that no short name and no earlier alias has taken, where the stem is as many letters of the
-// name as leave room for the number in eight characters, six at most. The candidates of one
-// stem, extension and number width only ever fill up, so the next one to try is kept for each,
-// and for each name's first six letters and extension the narrowest width not yet full.
-struct AliasMaker {
-  std::unordered_set<std::string> taken;
-  std::unordered_map<std::string, uint64_t> next_number;    // by number width, stem and extension
-  std::unordered_map<std::string, std::size_t> open_width;  // by base and extension
-
-  std::string Make(std::string_view host_name) {
-    std::size_t dot = host_name.rfind('.');
-    std::string_view base_part = host_name;
-    std::string extension;
-    if (dot != std::string_view::npos && dot > 0) {
-      base_part = host_name.substr(0, dot);
-      std::string characters = AliasCharacters(host_name.substr(dot + 1));
-      if (!characters.empty()) {
-        extension.push_back('.');
-        extension.append(characters, 0, kExtensionLength);
-      }
-    }
-    std::string base = AliasCharacters(base_part);
-    if (base.empty()) base.push_back('_');
-    base.resize(std::min(base.size(), kAliasBaseLength));
-    std::size_t& digits = open_width.try_emplace(base + extension, 1).first->second;
-    uint64_t first = 1;
-    for (std::size_t width = 1; width < digits; ++width) first *= 10;
-    for (;; ++digits) {
-      uint64_t last = first * 10 - 1;
-      std::size_t suffix_size = digits + 1;
-      std::string stem = base.substr(0, std::min(kAliasBaseLength, kNameLength - suffix_size));
-      std::string key = std::to_string(digits) + '|' + stem + extension;
-      uint64_t& number = next_number.try_emplace(key, first).first->second;
-      for (; number <= last; ++number) {
-        std::string alias = stem + '~' + std::to_string(number) + extension;
-        if (taken.insert(alias).second) {
-          ++number;
-          return alias;
-        }
-      }
-      first = last + 1;
-    }
-  }
-};
-
-struct HostEntry {
-  std::string name;
-  bool is_directory = false;
-  bool is_file = false;
-};
-
-std::vector<HostEntry> ReadHostEntries(const std::string& host_dir) {
-  std::vector<HostEntry> found;
+// The entries of a host directory in the order the host gives them, their names in the listing.
+void ReadHostEntries(const std::string& host_dir, DosListing& listing) {
   DIR* dir = opendir(host_dir.c_str());
-  if (dir == nullptr) return found;
+  if (dir == nullptr) return;
+  std::vector<std::pair<std::size_t, std::size_t>> name_places;  // offset, size
   while (const dirent* item = readdir(dir)) {
     std::string_view name = item->d_name;
     if (name == "." || name == "..") continue;
-    HostEntry entry{std::string(name)};
+    DosDirEntry entry;
+    bool is_file = false;
     if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
       // A link counts as what it leads to; a broken one is not there.
       struct stat info;
       if (stat(DosJoinHost(host_dir, name).c_str(), &info) != 0) continue;
       entry.is_directory = S_ISDIR(info.st_mode);
-      entry.is_file = S_ISREG(info.st_mode);
+      is_file = S_ISREG(info.st_mode);
     } else {
       entry.is_directory = item->d_type == DT_DIR;
-      entry.is_file = item->d_type == DT_REG;
+      is_file = item->d_type == DT_REG;
     }
-    found.push_back(std::move(entry));
+    entry.shown = name[0] != '.' && (entry.is_directory || is_file);
+    name_places.emplace_back(listing.host_names.size(), name.size());
+    listing.host_names.append(name);
+    listing.entries.push_back(std::move(entry));
   }
   closedir(dir);
-  std::sort(found.begin(), found.end(),
-            [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
-  return found;
+  // The names are in place once the reading has ended.
+  for (std::size_t i = 0; i < listing.entries.size(); ++i)
+    listing.entries[i].host_name =
+        std::string_view(listing.host_names).substr(name_places[i].first, name_places[i].second);
+}
+
+// Gives every entry its spelling in the listing, each short name to the first host name in byte
+// order that gives it, and the alias tree to the others shown.
+void NameEntries(DosListing& listing) {
+  std::vector<std::pair<std::size_t, std::size_t>> spelling_places;
+  spelling_places.reserve(listing.entries.size());
+  listing.spellings.reserve(listing.host_names.size());
+  for (DosDirEntry& entry : listing.entries) {
+    bool ascii = std::all_of(entry.host_name.begin(), entry.host_name.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::optional<std::string> in_page;
+    if (!ascii) in_page = InCodePage(entry.host_name);
+    entry.in_code_page = ascii || in_page.has_value();
+    std::string_view source = in_page ? std::string_view(*in_page) : entry.host_name;
+    spelling_places.emplace_back(listing.spellings.size(), source.size());
+    for (char c : source)
+      listing.spellings.push_back(static_cast<char>(kUpperCase[static_cast<unsigned char>(c)]));
+  }
+  std::vector<uint32_t> need_alias;
+  for (uint32_t i = 0; i < listing.entries.size(); ++i) {
+    DosDirEntry& entry = listing.entries[i];
+    entry.spelling = std::string_view(listing.spellings)
+                         .substr(spelling_places[i].first, spelling_places[i].second);
+    if (!entry.shown) continue;
+    if (!entry.in_code_page || !DosIsShortName(entry.spelling)) {
+      need_alias.push_back(i);
+      continue;
+    }
+    auto [owner, added] = listing.short_names.try_emplace(entry.spelling, i);
+    if (added) continue;
+    // A short name belongs to the first host name that gives it; the others get aliases.
+    uint32_t other = i;
+    if (entry.host_name < listing.entries[owner->second].host_name) std::swap(owner->second, other);
+    need_alias.push_back(other);
+  }
+  for (auto [spelling, index] : listing.short_names) {
+    listing.short_entries.push_back(index);
+    listing.entries[index].dos_name = spelling;
+  }
+  DosBuildAliasTree(listing, need_alias);
+}
+
+void IndexEntries(const DosListing& listing) {
+  if (listing.indexed) return;
+  const std::size_t count = listing.entries.size();
+  listing.by_spelling.reserve(count);
+  listing.by_host_name.reserve(count);
+  listing.next_spelled.assign(count, UINT32_MAX);
+  for (uint32_t i = 0; i < count; ++i) {
+    const DosDirEntry& entry = listing.entries[i];
+    listing.by_host_name.emplace(entry.host_name, i);
+    auto [first, added] = listing.by_spelling.try_emplace(entry.spelling, i);
+    if (added) continue;
+    // The entries of one spelling in host-name byte order.
+    uint32_t* link = &first->second;
+    while (*link != UINT32_MAX && listing.entries[*link].host_name < entry.host_name)
+      link = &listing.next_spelled[*link];
+    listing.next_spelled[i] = *link;
+    *link = i;
+  }
+  listing.indexed = true;
 }
 
 }  // namespace
@@ -177,56 +195,48 @@ bool DosIsShortName(std::string_view name) {
 
 std::shared_ptr<const DosListing> DosReadHostDirectory(const std::string& host_dir) {
   auto listing = std::make_shared<DosListing>();
-  std::vector<HostEntry> found = ReadHostEntries(host_dir);
-  listing->entries.resize(found.size());
-  AliasMaker aliases;
-  aliases.taken.reserve(found.size());
-  std::vector<uint32_t> need_alias;
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    DosDirEntry& entry = listing->entries[i];
-    entry.host_name = std::move(found[i].name);
-    entry.is_directory = found[i].is_directory;
-    bool ascii = std::all_of(entry.host_name.begin(), entry.host_name.end(),
-                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    std::optional<std::string> in_page;
-    if (!ascii) in_page = InCodePage(entry.host_name);
-    entry.in_code_page = ascii || in_page.has_value();
-    entry.spelling = DosUpper(in_page ? *in_page : entry.host_name);
-    if (entry.host_name[0] == '.' || !(found[i].is_directory || found[i].is_file)) continue;
-    // A short name belongs to the first host name that gives it; the others get aliases.
-    if (entry.in_code_page && DosIsShortName(entry.spelling) &&
-        aliases.taken.insert(entry.spelling).second)
-      entry.dos_name = entry.spelling;
-    else
-      need_alias.push_back(static_cast<uint32_t>(i));
-    listing->dos_order.push_back(static_cast<uint32_t>(i));
-  }
-  for (uint32_t i : need_alias)
-    listing->entries[i].dos_name = aliases.Make(listing->entries[i].host_name);
-  std::sort(listing->dos_order.begin(), listing->dos_order.end(), [&](uint32_t a, uint32_t b) {
-    return listing->entries[a].dos_name < listing->entries[b].dos_name;
-  });
+  ReadHostEntries(host_dir, *listing);
+  NameEntries(*listing);
   return listing;
 }
 
-const DosDirEntry* DosFindEntry(const DosListing& listing, std::string_view dos_name) {
-  if (!listing.indexed) {
-    listing.by_spelling.reserve(listing.entries.size());
-    for (uint32_t i = 0; i < listing.entries.size(); ++i) {
-      const DosDirEntry& entry = listing.entries[i];
-      listing.by_spelling.try_emplace(entry.spelling, i);  // the first in byte order stays
-      if (entry.dos_name.find('~') != std::string::npos)
-        listing.by_alias.emplace(entry.dos_name, i);
-    }
-    listing.indexed = true;
+void DosAliasBase(std::string_view host_name, std::string& base, std::string& extension) {
+  std::size_t dot = host_name.rfind('.');
+  std::string_view base_part = host_name;
+  extension.clear();
+  if (dot != std::string_view::npos && dot > 0) {
+    base_part = host_name.substr(0, dot);
+    std::string characters = AliasCharacters(host_name.substr(dot + 1), kExtensionLength);
+    if (!characters.empty()) extension = '.' + characters;
   }
+  base = AliasCharacters(base_part, kAliasBaseLength);
+  if (base.empty()) base.push_back('_');
+}
+
+const DosDirEntry* DosFindEntry(const DosListing& listing, std::string_view dos_name) {
+  IndexEntries(listing);
   const std::string wanted = DosUpper(dos_name);
   if (auto found = listing.by_spelling.find(wanted); found != listing.by_spelling.end())
     return &listing.entries[found->second];
   if (wanted.find('~') == std::string::npos) return nullptr;
-  if (auto found = listing.by_alias.find(wanted); found != listing.by_alias.end())
-    return &listing.entries[found->second];
-  return nullptr;
+  int64_t index = DosAliasEntry(listing, wanted);
+  return index < 0 ? nullptr : &listing.entries[static_cast<std::size_t>(index)];
+}
+
+int64_t DosEntryNamed(const DosListing& listing, std::string_view dos_name) {
+  if (auto found = listing.short_names.find(dos_name); found != listing.short_names.end())
+    return found->second;
+  return DosAliasEntry(listing, dos_name);
+}
+
+std::vector<uint32_t> DosEntriesSpelled(const DosListing& listing, std::string_view spelling) {
+  IndexEntries(listing);
+  std::vector<uint32_t> spelled;
+  auto found = listing.by_spelling.find(spelling);
+  if (found == listing.by_spelling.end()) return spelled;
+  for (uint32_t i = found->second; i != UINT32_MAX; i = listing.next_spelled[i])
+    spelled.push_back(i);
+  return spelled;
 }
 
 std::string DosNewFileName(std::string_view component) {
@@ -248,10 +258,10 @@ std::string DosNewFileName(std::string_view component) {
 
 std::string DosNameOfHostEntry(const std::string& host_dir, std::string_view host_name) {
   std::shared_ptr<const DosListing> listing = DosListHostDirectory(host_dir);
-  auto found = std::lower_bound(
-      listing->entries.begin(), listing->entries.end(), host_name,
-      [](const DosDirEntry& entry, std::string_view name) { return entry.host_name < name; });
-  if (found == listing->entries.end() || found->host_name != host_name) return "";
-  if (!found->dos_name.empty()) return found->dos_name;
-  return found->in_code_page ? found->spelling : found->host_name;
+  IndexEntries(*listing);
+  auto found = listing->by_host_name.find(host_name);
+  if (found == listing->by_host_name.end()) return "";
+  const DosDirEntry& entry = listing->entries[found->second];
+  if (entry.shown) return DosNameOf(*listing, found->second);
+  return std::string(entry.in_code_page ? entry.spelling : entry.host_name);
 }

@@ -21,7 +21,7 @@ struct HostMatch {
 std::optional<HostMatch> FindHostEntry(const std::string& host_dir, std::string_view dos_name) {
   std::shared_ptr<const DosListing> listing = DosListHostDirectory(host_dir);
   if (const DosDirEntry* entry = DosFindEntry(*listing, dos_name))
-    return HostMatch{entry->host_name, entry->is_directory};
+    return HostMatch{std::string(entry->host_name), entry->is_directory};
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,28 +23,65 @@ struct DosDrive {
 // The table is read from LX_DRIVES and the working directory at first use.
 DosDrive* DosDriveAt(int drive_index);
 
-// One entry of a host directory as the DOS side sees it.
+// One entry of a host directory as the DOS side sees it. Its names lie in its listing.
 struct DosDirEntry {
-  std::string host_name;
+  std::string_view host_name;
   // The host name in DOS upper case, in code page 437 when all its characters are in the page
   // (else its own bytes): what a name written on the DOS side is compared with, case aside.
-  std::string spelling;
-  std::string dos_name;       // upper-case 8.3 name or alias; empty for an entry DOS does not show
-  bool in_code_page = false;  // every character of the host name is in code page 437
+  std::string_view spelling;
+  // The upper-case 8.3 name or alias once known (a short name from the start, an alias when it
+  // is first asked for); always empty for an entry DOS does not show.
+  mutable std::string dos_name;
+  uint32_t alias_node = UINT32_MAX;  // for an entry shown under an alias: the node of its base
+  bool in_code_page = false;         // every character of the host name is in code page 437
   bool is_directory = false;
+  bool shown = false;  // a file or directory whose host name does not begin with a dot
 };
 
-// The entries of a host directory: every one but "." and ".." and broken links, in host-name byte
-// order. DOS shows those that are files or directories and not hidden (the host name does not
-// begin with a dot); each of them has a DOS name: an 8.3 name in upper case (in code page 437)
-// for the first host name that gives it, an alias for every other.
+// The aliases of a listing as a tree of numbering nodes. The aliases STEM~1 to STEM~9 of one
+// extension go to the names of one base (the first six alias letters) in host-name order; the
+// names that find them all taken go on to the node of the two-digit numbers, whose stem is one
+// letter shorter and so is shared with every base that begins alike, and so on. A node gives its
+// numbers, in rising order, to its arrivals in host-name order, passing over those a short name
+// holds; so how many names it numbers follows from counts alone, and which ones from the first of
+// its arrivals in host-name order, found by partial sorts.
+struct DosAliasNode {
+  std::string stem, extension;  // its aliases are stem~number+extension
+  int width = 1;                // digits of its numbers
+  uint32_t parent = UINT32_MAX;
+  std::vector<uint32_t> children;
+  std::vector<uint64_t> taken;  // its numbers that short names hold, ascending
+  std::size_t arrivals = 0;     // names that reach it
+  std::size_t numbered = 0;     // of them those that it numbers, the first in host-name order
+  // Width 1: every entry of the base, the first `sorted` in host-name order. Wider: its first
+  // `sorted` arrivals in host-name order, as far as they were asked for.
+  mutable std::vector<uint32_t> entries;
+  mutable std::size_t sorted = 0;
+};
+
+// The entries of a host directory (every one but "." and ".." and broken links, in the order the
+// host gives them) and their DOS names. DOS shows those that are files or directories and not
+// hidden; each of them has a DOS name: an 8.3 name in upper case (in code page 437) for the first
+// host name in byte order that gives it, an alias for every other.
 struct DosListing {
+  std::string host_names, spellings;  // the bytes of the entries' names
   std::vector<DosDirEntry> entries;
-  std::vector<uint32_t> dos_order;  // the entries DOS shows, in DOS-name byte order
-  // The index of DosFindEntry, made at its first lookup: the first entry of each spelling and
-  // the entry of each alias.
+  std::vector<uint32_t> short_entries;  // the entries shown by their spelling
+  std::unordered_map<std::string_view, uint32_t> short_names;  // their spellings
+  std::vector<DosAliasNode> alias_nodes;
+  std::unordered_map<std::string, uint32_t> alias_node_keys;  // DosAliasNodeKey
+  // The index made at the first lookup by spelling or host name: the first entry of each
+  // spelling in host-name byte order, the next one of the same spelling, each host name's entry.
   mutable bool indexed = false;
-  mutable std::unordered_map<std::string_view, uint32_t> by_spelling, by_alias;
+  mutable std::unordered_map<std::string_view, uint32_t> by_spelling, by_host_name;
+  mutable std::vector<uint32_t> next_spelled;
+};
+
+// The first entries DOS shows in DOS-name byte order whose DOS names `accept` takes, at most
+// `count`; `complete` when there are no more.
+struct DosShownEntries {
+  std::vector<uint32_t> entries;
+  bool complete = true;
 };
 
 // DOS upper case: a to z and the letter pairs of code page 437 (ä to Ä, é to É, ...).
@@ -62,6 +100,22 @@ void DosForgetListings();
 // The entry a DOS name means in a listing: the first in byte order whose spelling it is without
 // regard to case, else the one whose alias it is; null for none.
 const DosDirEntry* DosFindEntry(const DosListing& listing, std::string_view dos_name);
+// The shown entry whose DOS name is `dos_name` (upper case), or -1.
+int64_t DosEntryNamed(const DosListing& listing, std::string_view dos_name);
+// Every entry whose spelling is `spelling`, in host-name byte order.
+std::vector<uint32_t> DosEntriesSpelled(const DosListing& listing, std::string_view spelling);
+// The DOS name of the entry with index `index`, made when it is an alias not yet asked for.
+const std::string& DosNameOf(const DosListing& listing, uint32_t index);
+DosShownEntries DosFirstShown(const DosListing& listing,
+                              const std::function<bool(std::string_view)>& accept,
+                              std::size_t count);
+// The aliases (dos_aliases.cpp): the base and extension (".BIB" or "") an alias of a host name
+// begins from; the numbering tree of the entries that need one, made once the short names are
+// known; the key of a node in `alias_node_keys`; the entry an alias names, or -1.
+void DosAliasBase(std::string_view host_name, std::string& base, std::string& extension);
+void DosBuildAliasTree(DosListing& listing, const std::vector<uint32_t>& need_alias);
+std::string DosAliasNodeKey(std::string_view stem, int width, std::string_view extension);
+int64_t DosAliasEntry(const DosListing& listing, std::string_view dos_name);
 // The upper-case name DOS gives a new file written as `component` (name cut to 8, extension to 3
 // characters), in code page 437; empty when it holds a character DOS refuses in names. The host
 // file takes it in UTF-8 ("MÄUSE.BIB"), so that it lists back under the same name.
