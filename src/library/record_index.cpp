@@ -1,8 +1,11 @@
 // BuildRecordIndex: the index of a validated library, one "start end mark" entry per record, made
 // from the start and end lines its validation pass noted, with the 500-byte reserve of text
 // storage.
+#include <charconv>
+#include <iterator>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "library/library.h"
 
@@ -26,11 +29,15 @@ bool BuildRecordIndex(const std::vector<RecordMarkerLine>& markers, int record_c
     if (record > record_count) continue;
     std::string& entry = RecordIndex[static_cast<std::size_t>(record)];
     const std::size_t size_before = entry.size();
+    // The digits are written in place: an entry is short enough to need no allocation.
+    char digits[16];
+    const char* const digits_end = std::to_chars(digits, std::end(digits), marker.number).ptr;
+    const std::string_view number(digits, static_cast<std::size_t>(digits_end - digits));
     try {
       if (marker.kind == LineKind::kStart) {
-        entry = std::to_string(marker.number) + " ";
+        entry.assign(number).push_back(' ');
       } else {
-        entry += std::to_string(marker.number) + " 0";
+        entry.append(number).append(" 0");
         ++record;
       }
     } catch (const std::bad_alloc&) {
