@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dos_test_tree.h"
 #include "platform/internal/backend.h"
@@ -142,6 +143,53 @@ TEST(DosFiles, LineEndsAndBytes) {
   std::string filler(65535, 'x');
   EXPECT_EQ(ReadAll(tree, filler + "\r\nB\r\n", DosReadLine),
             (Lines{filler.substr(0, 32767), "B"}));
+}
+
+// Short lines up to a line end whose CR is the last byte of the first read of 64 KiB, followed by
+// LF, by the next line, or by Ctrl-Z: read, passed over and read as their bytes, in code page 437
+// and in UTF-8.
+TEST(DosFiles, ShortLinesUpToALineEndAcrossARead) {
+  DosTestTree tree;
+  struct Case {
+    std::string after_cr;
+    Lines last_lines;
+  } cases[] = {{"\nB\r\n", {"zzz", "B"}},
+               {"B\r\n", {"zzz", "B"}},
+               {"\x1A"
+                "B\r\n",
+                {"zzz"}}};
+  constexpr int kShortLines = 5461;  // 12 bytes each, so that the CR after "zzz" is byte 65,535
+  const struct {
+    std::string ten_bytes, read;
+  } forms[] = {{"yyyyyyyyyy", "yyyyyyyyyy"}, {"äöüßé", std::string("äöüßé"_cp)}};
+  for (const auto& [ten_bytes, read_as] : forms) {
+    for (const Case& c : cases) {
+      std::string content;
+      for (int i = 0; i < kShortLines; ++i) content += ten_bytes + "\r\n";
+      WriteFile(tree.Host("in.txt"), content + "zzz\r" + c.after_cr);
+      Lines expected(kShortLines, read_as);
+      expected.insert(expected.end(), c.last_lines.begin(), c.last_lines.end());
+      Lines read, sources;
+      int handle = DosOpen("D:\\IN.TXT", DosOpenMode::kInput);
+      while (!DosEof(handle)) read.push_back(DosReadLine(handle));
+      DosClose(handle);
+      EXPECT_EQ(read, expected) << ten_bytes << " " << c.after_cr.size();
+      handle = DosOpen("D:\\IN.TXT", DosOpenMode::kInput);
+      for (int i = 0; i < kShortLines; ++i) DosSkipLine(handle);
+      EXPECT_EQ(DosReadLine(handle), "zzz");
+      EXPECT_EQ(DosEof(handle), c.last_lines.size() == 1);
+      DosClose(handle);
+      handle = DosOpen("D:\\IN.TXT", DosOpenMode::kInput);
+      for (std::string source; !DosEof(handle);) {
+        DosReadSourceLine(handle, source);
+        sources.push_back(source);
+      }
+      DosClose(handle);
+      expected.assign(kShortLines, ten_bytes);
+      expected.insert(expected.end(), c.last_lines.begin(), c.last_lines.end());
+      EXPECT_EQ(sources, expected);
+    }
+  }
 }
 
 TEST(DosFiles, InputFields) {

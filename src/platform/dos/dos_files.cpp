@@ -234,6 +234,48 @@ int TakeUntil(OpenFile& file, const StopBytes& stops, std::string* out, std::siz
   return -1;
 }
 
+// The next line when it ends in the buffer with the whole of its line end: its bytes are
+// [begin, stop), and the line after it begins at buffer position `next`. A line that runs past
+// the buffer, ends at Ctrl-Z, or ends in a CR that is the buffer's last byte, is left to
+// TakeUntil and SkipLineEnd.
+struct BufferedLine {
+  const char* begin = nullptr;
+  const char* stop = nullptr;
+  std::size_t next = 0;
+};
+
+bool LineInBuffer(const OpenFile& file, BufferedLine& line) {
+  if (file.at_end) return false;
+  const char* const buffer = file.input.get();
+  const char* const end = buffer + file.input_end;
+  line.begin = buffer + file.input_pos;
+  line.stop = FindStop(line.begin, end,
+                       file.mode == DosOpenMode::kInput ? kLineEnd.in_text : kLineEnd.in_binary);
+  if (line.stop == end || *line.stop == kCtrlZ) return false;
+  const char* after = line.stop + 1;
+  if (*line.stop == '\r') {
+    if (after == end) return false;
+    if (*after == '\n') ++after;
+  }
+  line.next = static_cast<std::size_t>(after - buffer);
+  return true;
+}
+
+// Takes the next line and its line end, appending the first kDosMaxLineBytes of the line's bytes
+// to `out` when given.
+void TakeLine(OpenFile& file, std::string* out) {
+  BufferedLine line;
+  if (!LineInBuffer(file, line)) {
+    TakeUntil(file, kLineEnd, out, out == nullptr ? 0 : out->size());
+    SkipLineEnd(file);
+    return;
+  }
+  if (out != nullptr)
+    out->append(line.begin,
+                std::min(static_cast<std::size_t>(line.stop - line.begin), kDosMaxLineBytes));
+  file.input_pos = line.next;
+}
+
 // A read operation's file, or null after raising the error it meets. Every read first serves a
 // request to end, so that no loop over a long file keeps the program from ending.
 OpenFile* ReadableFile(int handle) {
@@ -485,20 +527,16 @@ std::size_t DosAppendLine(int handle, std::string& text) {
   OpenFile* file = ReadableFile(handle);
   if (file == nullptr) return 0;
   if (!file->utf8) {
-    TakeUntil(*file, kLineEnd, &text, start);
-    SkipLineEnd(*file);
+    TakeLine(*file, &text);
     return text.size() - start;
   }
   // A UTF-8 line that ends in the buffer is decoded where it lies.
-  const char* begin = file->input.get() + file->input_pos;
-  const char* end = file->input.get() + file->input_end;
-  if (const char* stop = FindStop(begin, end, kLineEnd.in_text); stop < end) {
+  if (BufferedLine line; LineInBuffer(*file, line)) {
     DosAppendUtf8AsCp437(
-        text, std::string_view(begin,
-                               std::min(static_cast<std::size_t>(stop - begin), kDosMaxLineBytes)));
-    file->input_pos += static_cast<std::size_t>(stop - begin);
-    Peek(*file);
-    SkipLineEnd(*file);
+        text,
+        std::string_view(line.begin, std::min(static_cast<std::size_t>(line.stop - line.begin),
+                                              kDosMaxLineBytes)));
+    file->input_pos = line.next;
     return text.size() - start;
   }
   g_utf8_line.clear();
@@ -518,16 +556,14 @@ void DosReadSourceLine(int handle, std::string& source) {
   source.clear();
   OpenFile* file = ReadableFile(handle);
   if (file == nullptr) return;
-  TakeUntil(*file, kLineEnd, &source);
-  SkipLineEnd(*file);
+  TakeLine(*file, &source);
   if (file->utf8 && source.size() == kDosMaxLineBytes) DropSplitCharacter(source);
 }
 
 void DosSkipLine(int handle) {
   OpenFile* file = ReadableFile(handle);
   if (file == nullptr) return;
-  TakeUntil(*file, kLineEnd, nullptr);
-  SkipLineEnd(*file);
+  TakeLine(*file, nullptr);
 }
 
 std::string DosReadField(int handle) {
