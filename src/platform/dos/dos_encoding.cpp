@@ -215,18 +215,43 @@ void DosForgetTextForms() {
 
 void DosAppendUtf8AsCp437(std::string& text, std::string_view utf8) {
   // Written in place: a character never takes more bytes in the page than in UTF-8, only a
-  // transliteration may, and then the text grows by what is missing.
+  // transliteration may, and then the text grows by what is missing. So the room after `written`
+  // is never less than the bytes still to read, and sixteen bytes can be copied before they are
+  // looked at.
   const std::size_t start = text.size();
   text.resize(start + utf8.size());
   std::size_t written = start;
-  const char* bytes = utf8.data();
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    // A stretch of ASCII, taken whole.
-    const auto ascii_end =
-        static_cast<std::size_t>(FirstNonAscii(bytes + pos, bytes + utf8.size()) - bytes);
-    std::memcpy(text.data() + written, bytes + pos, ascii_end - pos);
-    written += ascii_end - pos;
-    pos = ascii_end;
+  const char* const bytes = utf8.data();
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    // A stretch of ASCII, copied as it is found: sixteen bytes at a time where the processor has
+    // SSE2, else eight.
+#if defined(__SSE2__)
+    for (; utf8.size() - pos >= 16; pos += 16, written += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(text.data() + written), block);
+      if (const int mask = _mm_movemask_epi8(block); mask != 0) {
+        const auto ascii = static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+        pos += ascii;
+        written += ascii;
+        break;
+      }
+    }
+#else
+    for (; utf8.size() - pos >= 8; pos += 8, written += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes + pos, sizeof word);
+      std::memcpy(text.data() + written, &word, sizeof word);
+      if (const uint64_t high = word & 0x8080808080808080u; high != 0) {
+        const auto ascii = static_cast<std::size_t>(std::countr_zero(high) / 8);
+        pos += ascii;
+        written += ascii;
+        break;
+      }
+    }
+#endif
+    while (pos < utf8.size() && static_cast<unsigned char>(bytes[pos]) < 0x80)
+      text[written++] = bytes[pos++];
     if (pos == utf8.size()) break;
     const char32_t code_point = DecodeUtf8(utf8, pos);
     const int byte = code_point < kCp437OfCodePoint.size() ? kCp437OfCodePoint[code_point] : -1;
