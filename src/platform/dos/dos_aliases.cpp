@@ -2,6 +2,7 @@
 // of one entry, the entry of one alias, and the first entries of the DOS-name order.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -69,6 +70,19 @@ bool SplitAlias(std::string_view name, AliasParts& parts) {
   return true;
 }
 
+// Puts the `count` least of `items` in order at its start. When they are few, a heap of them
+// turns most of the others away with one comparison.
+template <typename Item, typename Less>
+void SortFirst(std::vector<Item>& items, std::size_t count, const Less& less) {
+  auto end_of_first = items.begin() + static_cast<long>(count);
+  if (count * 16 < items.size()) {
+    std::partial_sort(items.begin(), end_of_first, items.end(), less);
+  } else {
+    std::nth_element(items.begin(), end_of_first, items.end(), less);
+    std::sort(items.begin(), end_of_first, less);
+  }
+}
+
 // Puts the `count` first host names of `entries` in order at its start, where the first `sorted`
 // are so already. The names of one base often begin alike ("Vokabeln Lektion 0..."), so each is
 // compared by the eight bytes after the beginning they all share, and only on a tie by its rest.
@@ -91,10 +105,14 @@ void SortFirstByHostName(const DosListing& listing, std::vector<uint32_t>& entri
   keyed.reserve(entries.size() - sorted);
   for (std::size_t i = sorted; i < entries.size(); ++i) {
     std::string_view rest = listing.entries[entries[i]].host_name.substr(shared);
-    std::array<unsigned char, 8> bytes{};
-    std::memcpy(bytes.data(), rest.data(), std::min(rest.size(), bytes.size()));
-    uint64_t key = 0;
-    for (unsigned char b : bytes) key = key << 8 | b;
+    uint64_t key = 0;  // the first byte the highest
+    if (rest.size() >= sizeof key) {
+      std::memcpy(&key, rest.data(), sizeof key);
+      if constexpr (std::endian::native == std::endian::little) key = __builtin_bswap64(key);
+    } else {
+      for (std::size_t b = 0; b < sizeof key; ++b)
+        key = key << 8 | (b < rest.size() ? static_cast<unsigned char>(rest[b]) : 0u);
+    }
     keyed.push_back({key, entries[i]});
   }
   auto before = [&](const Keyed& a, const Keyed& b) {
@@ -102,9 +120,7 @@ void SortFirstByHostName(const DosListing& listing, std::vector<uint32_t>& entri
     return listing.entries[a.index].host_name.substr(shared) <
            listing.entries[b.index].host_name.substr(shared);
   };
-  auto to = keyed.begin() + static_cast<long>(count - sorted);
-  std::nth_element(keyed.begin(), to, keyed.end(), before);
-  std::sort(keyed.begin(), to, before);
+  SortFirst(keyed, count - sorted, before);
   for (std::size_t i = 0; i < keyed.size(); ++i) entries[sorted + i] = keyed[i].index;
 }
 
@@ -195,14 +211,13 @@ void DosBuildAliasTree(DosListing& listing, const std::vector<uint32_t>& need_al
     }
     return found->second;
   };
-  std::string base, extension, last_base, last_extension;
+  DosAliasStart last;
   uint32_t last_node = UINT32_MAX;
   for (uint32_t index : need_alias) {
-    DosAliasBase(listing.entries[index].host_name, base, extension);
-    if (last_node == UINT32_MAX || base != last_base || extension != last_extension) {
-      last_node = node_of(base, 1, extension);
-      last_base = base;
-      last_extension = extension;
+    DosAliasStart start = DosAliasStartOf(listing.entries[index].host_name);
+    if (last_node == UINT32_MAX || !(start == last)) {
+      last_node = node_of(start.Base(), 1, start.Extension());
+      last = start;
     }
     listing.alias_nodes[last_node].entries.push_back(index);
     listing.entries[index].alias_node = last_node;
@@ -303,12 +318,12 @@ DosShownEntries DosFirstShown(const DosListing& listing,
   }
   auto by_name = [](const Candidate& a, const Candidate& b) { return a.Name() < b.Name(); };
   if (candidates.size() > count) {
-    std::nth_element(candidates.begin(), candidates.begin() + static_cast<long>(count),
-                     candidates.end(), by_name);
+    SortFirst(candidates, count, by_name);
     candidates.resize(count);
     shown.complete = false;
+  } else {
+    std::sort(candidates.begin(), candidates.end(), by_name);
   }
-  std::sort(candidates.begin(), candidates.end(), by_name);
   // Each node sorts its arrivals once, as far as the last of its aliases taken.
   std::vector<std::size_t> last_position(listing.alias_nodes.size(), 0);
   for (const Candidate& candidate : candidates)

@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::size_t kNameLength = 8;
 constexpr std::size_t kExtensionLength = 3;
-constexpr std::size_t kAliasBaseLength = 6;
 
 // DOS upper case of each code page 437 byte.
 constexpr std::array<unsigned char, 256> kUpperCase = [] {
@@ -40,7 +39,7 @@ constexpr std::array<unsigned char, 256> kUpperCase = [] {
   return upper;
 }();
 
-bool IsDosNameCharacter(unsigned char c) {
+constexpr bool IsDosNameCharacter(unsigned char c) {
   if (c >= 0x80) return c != 0xFF;  // letters and signs of the page; FF is a no-break space
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
   return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
@@ -65,72 +64,106 @@ std::optional<std::string> InCodePage(std::string_view host_name) {
   return out;
 }
 
-// The first `most` alias characters of a part of a host name: blanks and dots dropped, characters
-// DOS refuses (any non-ASCII character counting once) as "_".
-std::string AliasCharacters(std::string_view text, std::size_t most) {
-  std::string out;
+// What each ASCII character is in an alias: blanks and dots dropped (0), characters DOS refuses
+// as "_", the others in upper case.
+constexpr std::array<char, 128> kAliasCharacters = [] {
+  std::array<char, 128> alias{};
+  for (unsigned char c = 0; c < 128; ++c)
+    alias[c] = c == ' ' || c == '.'    ? '\0'
+               : IsDosNameCharacter(c) ? static_cast<char>(kUpperCase[c])
+                                       : '_';
+  return alias;
+}();
+
+// Writes the first alias characters of a part of a host name into `out`, as many as it holds,
+// any non-ASCII character counting once as "_"; returns how many.
+template <std::size_t kSize>
+uint8_t WriteAliasCharacters(std::string_view text, std::array<char, kSize>& out,
+                             std::size_t from) {
+  std::size_t count = from;
   for (unsigned char c : text) {
-    if (out.size() == most) break;
-    if (c == ' ' || c == '.' || (c >= 0x80 && c < 0xC0)) continue;
-    out.push_back(c < 0x80 && IsDosNameCharacter(c) ? static_cast<char>(kUpperCase[c]) : '_');
+    if (count == kSize) break;
+    if (c >= 0x80) {
+      if (c >= 0xC0) out[count++] = '_';  // a sequence's first byte
+    } else if (char alias = kAliasCharacters[c]; alias != '\0') {
+      out[count++] = alias;
+    }
   }
-  return out;
+  return static_cast<uint8_t>(count);
 }
 
 // The entries of a host directory in the order the host gives them, their names in the listing.
 void ReadHostEntries(const std::string& host_dir, DosListing& listing) {
   DIR* dir = opendir(host_dir.c_str());
   if (dir == nullptr) return;
-  std::vector<std::pair<std::size_t, std::size_t>> name_places;  // offset, size
+  struct Found {
+    std::size_t offset;  // of the name in the listing's host names
+    std::size_t size;
+    bool is_directory, shown;
+  };
+  std::vector<Found> found;
   while (const dirent* item = readdir(dir)) {
     std::string_view name = item->d_name;
     if (name == "." || name == "..") continue;
-    DosDirEntry entry;
-    bool is_file = false;
+    bool is_directory = false, is_file = false;
     if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
       // A link counts as what it leads to; a broken one is not there.
       struct stat info;
       if (stat(DosJoinHost(host_dir, name).c_str(), &info) != 0) continue;
-      entry.is_directory = S_ISDIR(info.st_mode);
+      is_directory = S_ISDIR(info.st_mode);
       is_file = S_ISREG(info.st_mode);
     } else {
-      entry.is_directory = item->d_type == DT_DIR;
+      is_directory = item->d_type == DT_DIR;
       is_file = item->d_type == DT_REG;
     }
-    entry.shown = name[0] != '.' && (entry.is_directory || is_file);
-    name_places.emplace_back(listing.host_names.size(), name.size());
+    found.push_back({listing.host_names.size(), name.size(), is_directory,
+                     name[0] != '.' && (is_directory || is_file)});
     listing.host_names.append(name);
-    listing.entries.push_back(std::move(entry));
   }
   closedir(dir);
-  // The names are in place once the reading has ended.
-  for (std::size_t i = 0; i < listing.entries.size(); ++i)
-    listing.entries[i].host_name =
-        std::string_view(listing.host_names).substr(name_places[i].first, name_places[i].second);
+  // The entries are made once the names have their place.
+  listing.entries.resize(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    DosDirEntry& entry = listing.entries[i];
+    entry.host_name = std::string_view(listing.host_names).substr(found[i].offset, found[i].size);
+    entry.is_directory = found[i].is_directory;
+    entry.shown = found[i].shown;
+  }
 }
 
 // Gives every entry its spelling in the listing, each short name to the first host name in byte
 // order that gives it, and the alias tree to the others shown.
 void NameEntries(DosListing& listing) {
-  std::vector<std::pair<std::size_t, std::size_t>> spelling_places;
-  spelling_places.reserve(listing.entries.size());
-  listing.spellings.reserve(listing.host_names.size());
+  // A spelling is never longer than its host name, so it takes the host name's place in its own
+  // buffer.
+  listing.spellings.resize(listing.host_names.size());
   for (DosDirEntry& entry : listing.entries) {
-    bool ascii = std::all_of(entry.host_name.begin(), entry.host_name.end(),
-                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    std::optional<std::string> in_page;
-    if (!ascii) in_page = InCodePage(entry.host_name);
-    entry.in_code_page = ascii || in_page.has_value();
-    std::string_view source = in_page ? std::string_view(*in_page) : entry.host_name;
-    spelling_places.emplace_back(listing.spellings.size(), source.size());
-    for (char c : source)
-      listing.spellings.push_back(static_cast<char>(kUpperCase[static_cast<unsigned char>(c)]));
+    const std::size_t offset =
+        static_cast<std::size_t>(entry.host_name.data() - listing.host_names.data());
+    char* out = listing.spellings.data() + offset;
+    std::size_t size = entry.host_name.size();
+    unsigned char bits = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      auto c = static_cast<unsigned char>(entry.host_name[i]);
+      bits |= c;
+      out[i] = static_cast<char>(kUpperCase[c]);
+    }
+    entry.in_code_page = true;
+    if (bits >= 0x80) {
+      std::optional<std::string> in_page = InCodePage(entry.host_name);
+      entry.in_code_page = in_page.has_value();
+      if (in_page) {
+        size = in_page->size();
+        for (std::size_t i = 0; i < size; ++i)
+          out[i] = static_cast<char>(kUpperCase[static_cast<unsigned char>((*in_page)[i])]);
+      }
+    }
+    entry.spelling = std::string_view(out, size);
   }
   std::vector<uint32_t> need_alias;
+  listing.short_names.reserve(listing.entries.size());
   for (uint32_t i = 0; i < listing.entries.size(); ++i) {
     DosDirEntry& entry = listing.entries[i];
-    entry.spelling = std::string_view(listing.spellings)
-                         .substr(spelling_places[i].first, spelling_places[i].second);
     if (!entry.shown) continue;
     if (!entry.in_code_page || !DosIsShortName(entry.spelling)) {
       need_alias.push_back(i);
@@ -200,17 +233,19 @@ std::shared_ptr<const DosListing> DosReadHostDirectory(const std::string& host_d
   return listing;
 }
 
-void DosAliasBase(std::string_view host_name, std::string& base, std::string& extension) {
+DosAliasStart DosAliasStartOf(std::string_view host_name) {
+  DosAliasStart start;
   std::size_t dot = host_name.rfind('.');
   std::string_view base_part = host_name;
-  extension.clear();
   if (dot != std::string_view::npos && dot > 0) {
     base_part = host_name.substr(0, dot);
-    std::string characters = AliasCharacters(host_name.substr(dot + 1), kExtensionLength);
-    if (!characters.empty()) extension = '.' + characters;
+    start.extension[0] = '.';
+    start.extension_size = WriteAliasCharacters(host_name.substr(dot + 1), start.extension, 1);
+    if (start.extension_size == 1) start.extension = {}, start.extension_size = 0;
   }
-  base = AliasCharacters(base_part, kAliasBaseLength);
-  if (base.empty()) base.push_back('_');
+  start.base_size = WriteAliasCharacters(base_part, start.base, 0);
+  if (start.base_size == 0) start.base[start.base_size++] = '_';
+  return start;
 }
 
 const DosDirEntry* DosFindEntry(const DosListing& listing, std::string_view dos_name) {

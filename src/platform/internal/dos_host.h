@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -109,10 +110,19 @@ const std::string& DosNameOf(const DosListing& listing, uint32_t index);
 DosShownEntries DosFirstShown(const DosListing& listing,
                               const std::function<bool(std::string_view)>& accept,
                               std::size_t count);
-// The aliases (dos_aliases.cpp): the base and extension (".BIB" or "") an alias of a host name
-// begins from; the numbering tree of the entries that need one, made once the short names are
-// known; the key of a node in `alias_node_keys`; the entry an alias names, or -1.
-void DosAliasBase(std::string_view host_name, std::string& base, std::string& extension);
+// The letters an alias of a host name begins from: its base, the first six alias letters of the
+// name before its last dot, and its extension (".BIB", or none).
+struct DosAliasStart {
+  std::array<char, 6> base{};
+  std::array<char, 4> extension{};
+  uint8_t base_size = 0, extension_size = 0;
+  bool operator==(const DosAliasStart&) const = default;
+  std::string_view Base() const { return {base.data(), base_size}; }
+  std::string_view Extension() const { return {extension.data(), extension_size}; }
+};
+DosAliasStart DosAliasStartOf(std::string_view host_name);
+// The aliases (dos_aliases.cpp): the numbering tree of the entries that need one, made once the
+// short names are known; the key of a node in `alias_node_keys`; the entry an alias names, or -1.
 void DosBuildAliasTree(DosListing& listing, const std::vector<uint32_t>& need_alias);
 std::string DosAliasNodeKey(std::string_view stem, int width, std::string_view extension);
 int64_t DosAliasEntry(const DosListing& listing, std::string_view dos_name);
