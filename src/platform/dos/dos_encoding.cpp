@@ -135,8 +135,18 @@ DosTextForm Detect(int fd, char* buffer, std::size_t buffer_bytes) {
     if (bom) check.valid = false;
     const char* const end = bytes.data() + bytes.size();
     for (const char* at = bytes.data(); at < end && check.valid; ++at) {
-      // Plain ASCII between sequences is passed over whole.
-      if (check.expected == 0 && (at = FirstNonAscii(at, end)) == end) break;
+      if (check.expected == 0) {
+        // Plain ASCII between sequences is passed over whole, and a well-formed pair of bytes
+        // (most letters outside ASCII) at one look.
+        if ((at = FirstNonAscii(at, end)) == end) break;
+        const auto lead = static_cast<unsigned char>(at[0]);
+        if (lead >= 0xC2 && lead <= 0xDF && end - at >= 2 &&
+            (static_cast<unsigned char>(at[1]) & 0xC0) == 0x80) {
+          check.multi_byte = true;
+          ++at;
+          continue;
+        }
+      }
       check.Take(static_cast<unsigned char>(*at));
     }
     offset += got;
