@@ -151,27 +151,32 @@ void SkipLineEnd(OpenFile& file) {
 
 // The bytes that end a piece of text, for each kind of file: each stop byte repeated over a word,
 // so that a scan tests eight bytes at once for all of them, as a block search does, and as a table
-// for the bytes behind the last whole word. In a text file Ctrl-Z ends it too.
+// for the bytes behind the last whole word. In a text file Ctrl-Z ends it too. There are always
+// four repeated stops (the first one again where a kind has fewer), so that a scan makes the same
+// four tests for every kind.
 struct StopBytes {
+  static constexpr std::size_t kRepeated = 4;
   struct Kind {
     std::array<bool, 256> is_stop{};
-    std::array<uint64_t, 4> repeated{};
-    std::size_t count = 0;
+    std::array<uint64_t, kRepeated> repeated{};
   };
   Kind in_text, in_binary;
 };
 
 constexpr StopBytes StopsAt(std::string_view stops) {
+  if (stops.empty() || stops.size() + 1 > StopBytes::kRepeated) throw "one to three stop bytes";
   StopBytes table;
-  auto add = [](StopBytes::Kind& kind, char c) {
-    kind.is_stop[static_cast<unsigned char>(c)] = true;
-    kind.repeated[kind.count++] = 0x0101010101010101u * static_cast<unsigned char>(c);
+  auto fill = [stops](StopBytes::Kind& kind, bool with_ctrl_z) {
+    const std::size_t count = stops.size() + (with_ctrl_z ? 1 : 0);
+    for (std::size_t i = 0; i < StopBytes::kRepeated; ++i) {
+      const std::size_t n = i < count ? i : 0;
+      const auto c = static_cast<unsigned char>(n < stops.size() ? stops[n] : kCtrlZ);
+      kind.is_stop[c] = true;
+      kind.repeated[i] = 0x0101010101010101u * c;
+    }
   };
-  for (char c : stops) {
-    add(table.in_text, c);
-    add(table.in_binary, c);
-  }
-  add(table.in_text, kCtrlZ);
+  fill(table.in_binary, false);
+  fill(table.in_text, true);
   return table;
 }
 
@@ -187,13 +192,13 @@ static_assert(std::endian::native == std::endian::little, "the word scan counts 
 const char* FindStop(const char* begin, const char* end, const StopBytes::Kind& stops) {
   const char* at = begin;
 #if defined(__SSE2__)
-  __m128i repeated[4];
-  for (std::size_t i = 0; i < stops.count; ++i)
+  __m128i repeated[StopBytes::kRepeated];
+  for (std::size_t i = 0; i < StopBytes::kRepeated; ++i)
     repeated[i] = _mm_set1_epi8(static_cast<char>(stops.repeated[i] & 0xFF));
   for (; end - at >= 16; at += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     __m128i found = _mm_cmpeq_epi8(block, repeated[0]);
-    for (std::size_t i = 1; i < stops.count; ++i)
+    for (std::size_t i = 1; i < StopBytes::kRepeated; ++i)
       found = _mm_or_si128(found, _mm_cmpeq_epi8(block, repeated[i]));
     if (const int mask = _mm_movemask_epi8(found); mask != 0)
       return at + std::countr_zero(static_cast<unsigned>(mask));
@@ -204,7 +209,7 @@ const char* FindStop(const char* begin, const char* end, const StopBytes::Kind& 
     uint64_t word;
     std::memcpy(&word, at, sizeof word);
     uint64_t found = 0;
-    for (std::size_t i = 0; i < stops.count; ++i) {
+    for (std::size_t i = 0; i < StopBytes::kRepeated; ++i) {
       const uint64_t x = word ^ stops.repeated[i];
       found |= (x - kLow) & ~x & kHigh;
     }
