@@ -78,9 +78,10 @@ struct LibraryReader {
   LineKind kind = LineKind::kText;
   std::string source;
   bool utf8 = false;
-  // The code page 437 form of a UTF-8 line, once made (a code page 437 line is its source).
-  bool text_made = false;
-  std::string text;
+  // The code page 437 form of a UTF-8 line once LibraryLineText made it (a code page 437 line is
+  // its source); read it through LibraryLineText.
+  bool decoded = false;
+  std::string decoded_text;
 };
 LibraryReader OpenLibraryReader(std::string_view full_path);
 // Reads the next line; false at the end of the file.

@@ -59,7 +59,7 @@ LibraryReader OpenLibraryReader(std::string_view full_path) {
 bool NextLibraryLine(LibraryReader& reader) {
   if (DosEof(reader.handle)) return false;
   DosReadSourceLine(reader.handle, reader.source);
-  reader.text_made = false;
+  reader.decoded = false;
   ++reader.number;
   reader.kind = KindOfLineRead(reader);
   return true;
@@ -67,11 +67,11 @@ bool NextLibraryLine(LibraryReader& reader) {
 
 const std::string& LibraryLineText(LibraryReader& reader) {
   if (!reader.utf8) return reader.source;
-  if (!reader.text_made) {
-    reader.text = DosUtf8ToCp437(reader.source);
-    reader.text_made = true;
+  if (!reader.decoded) {
+    reader.decoded_text = DosUtf8ToCp437(reader.source);
+    reader.decoded = true;
   }
-  return reader.text;
+  return reader.decoded_text;
 }
 
 void SkipLibraryLinesBefore(LibraryReader& reader, int number) {
