@@ -50,6 +50,20 @@ inline PairTiming TimePairs(int runs, const std::function<void()>& measured,
           Median(ratios), *std::max_element(ratios.begin(), ratios.end())};
 }
 
+// The median of `runs` runs of `floor` by itself, after one warm-up: beside a pair's floor median
+// it shows whether the measured case, run in between, slowed its floor (by the state it leaves
+// the allocator or the caches in) and so flattered its ratio.
+inline double FloorAloneMs(int runs, const std::function<void()>& floor) {
+  floor();
+  std::vector<double> floor_ms;
+  for (int run = 0; run < runs; ++run) floor_ms.push_back(MillisecondsOf(floor));
+  return Median(floor_ms);
+}
+
+inline void PrintFloorAlone(const char* label, double floor_ms) {
+  std::printf("%-44s %13s %10.3f ms\n", label, "", floor_ms);
+}
+
 inline void PrintPair(const char* label, const PairTiming& t) {
   std::printf("%-44s %10.3f ms %10.3f ms   %6.2fx %6.2fx %6.2fx\n", label, t.case_ms, t.floor_ms,
               t.ratio_min, t.ratio_median, t.ratio_max);

@@ -1,7 +1,7 @@
 // Benchmark of the library passes on a generated library of 32,766 lines in each of the three
 // encodings: the validation with its index (one pass, and the encoding's detection) and the
 // reading of the last record, each against one std::getline read of the same file, run
-// alternately, as ratios; then the peak memory of the run.
+// alternately, as ratios, after the time of that read by itself; then the peak memory of the run.
 #include <sys/resource.h>
 
 #include <cstdint>
@@ -43,6 +43,8 @@ int main() {
     std::printf("%s library: %d lines, %d records, %ju bytes, alternating runs\n",
                 BenchEncodingName(encoding), kMaxLibraryLines, kBenchRecords,
                 static_cast<uintmax_t>(std::filesystem::file_size(host_path)));
+    PrintFloorAlone("  one getline read alone",
+                    FloorAloneMs(kRuns, [&] { GetlinePass(host_path); }));
     // A library is validated when it was chosen: its encoding is not known yet.
     PrintPair("validation + index / 1 getline read (<= 5)", TimePairs(
                                                                 kRuns,

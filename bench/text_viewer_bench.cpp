@@ -1,7 +1,7 @@
 // Benchmark of opening the text viewer on the largest library (32,766 lines, as EINSEHEN shows
 // it) in each of the three encodings: loading the line table and drawing the first page, left at
 // once, against one plain std::getline pass over the same file that keeps its lines (what
-// loading a text needs), run by run in alternation.
+// loading a text needs), run by run in alternation, after the time of that pass by itself.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -45,6 +45,7 @@ int main() {
     std::snprintf(label, sizeof label, "%s, %d lines, %ju bytes (<= 1.5)",
                   BenchEncodingName(encoding), kMaxLibraryLines,
                   static_cast<uintmax_t>(std::filesystem::file_size(library)));
+    PrintFloorAlone("  the getline load alone", FloorAloneMs(kRuns, [&] { GetlineLoad(library); }));
     PrintPair(label,
               TimePairs(
                   kRuns, [&] { TextViewer(dos_path, "SEHEN"); }, [&] { GetlineLoad(library); }));
