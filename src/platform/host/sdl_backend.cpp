@@ -495,10 +495,12 @@ void SdlKeepAlive() {
   PresentIfDue(true);
 }
 
-// Long work of the program: its input waits for it.
+// Long work of the program: its input waits for it. The program is still at its work, so a
+// frame goes out only once it has been owed for a refresh: the work of a key (the next question
+// read from its file) ends in one frame, with nothing of it shown half done.
 void SdlPump() {
   PumpEvents(true);
-  PresentIfDue(true);
+  PresentIfDue(false);
 }
 
 void SdlShutdown() {
