@@ -20,7 +20,11 @@ bare=$build_dir/bench/bare_sdl_window
 probe=$build_dir/bench/x_key_probe
 . "$source_dir/tools/xvfb_session.sh"
 
-work=$(mktemp -d)
+# The installation lies in the build directory, as a user's would lie at home: the shared /tmp
+# of a machine where others build changes every few milliseconds, and the program reads a changed
+# directory again for the aliases of the path of each record it reads (some 0.4 ms an Enter with
+# 600 entries in /tmp).
+work=$(mktemp -d "$(cd "$build_dir" && pwd)/key-bench.XXXXXX")
 program_pid=""
 bare_pid=""
 cleanup() {
