@@ -97,17 +97,19 @@ struct Window {
   double unshown_since_ms = 0;  // since when
   double last_frame_ms = -1e9;
 
-  // Screen attributes, the picture through the palette (0x00RRGGBB), and the frame with the
-  // pointer over it.
+  // The text screen's attributes; where the pointer is drawn into the frame, the picture through
+  // the palette (0x00RRGGBB) and the frame with the pointer over it.
   std::vector<uint8_t> attributes = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
   std::vector<uint32_t> picture = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
   std::vector<uint32_t> frame = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
   std::vector<uint32_t> presented = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
+  // The texture (the picture, with the pointer in the frame) shows the display of
+  // picture_generation.
   bool picture_valid = false;
   std::array<uint32_t, 16> colours{};  // the palette of the picture
+  PlanePalette plane_palette{};
   // The planes as the picture shows them, plane after plane.
   std::vector<uint8_t> converted = std::vector<uint8_t>(4 * kPlaneBytesShown);
-  Region unshown;  // what changed in the picture since the last frame
   uint64_t picture_generation = 0;
   ScreenMode picture_mode = ScreenMode::kText;
   int presented_height = 0;
@@ -165,64 +167,91 @@ ShownState DisplayState() {
   return state;
 }
 
-// Converts what changed into the picture: the bytes of the graphics screen's rows whose planes
-// differ from the last conversion (all of them after a palette or mode change), or the whole text
-// screen. Returns the rectangle that changed.
-Region ConvertPicture(ScreenMode mode) {
+// What changed in the display since the last look: the rectangle around the graphics screen's
+// rows whose planes differ from the copy kept of them (all of the screen after a palette or mode
+// change), or the whole text screen. Keeps the planes and the palette for the next look.
+Region TakeChanges(ScreenMode mode) {
   std::array<uint32_t, 16> colours;
   for (int attribute = 0; attribute < 16; ++attribute)
     colours[static_cast<size_t>(attribute)] = PaletteRgb(attribute);
   const bool all =
       !g_window.picture_valid || g_window.picture_mode != mode || colours != g_window.colours;
+  if (all) g_window.plane_palette = PlanePaletteOf(colours);
   g_window.colours = colours;
-  if (mode == ScreenMode::kText) {
-    RenderTextAttributes(g_window.attributes.data());
-    const uint8_t* in = g_window.attributes.data();
-    uint32_t* out = g_window.picture.data();
-    for (int i = 0; i < kScreenWidth * kTextHeight; ++i) out[i] = colours[in[i] & 15];
-    return WholePicture(kTextHeight);
-  }
+  if (mode == ScreenMode::kText) return WholePicture(kTextHeight);
   const VgaPlanes& planes = VideoPlanes();
+  if (all) {
+    for (size_t p = 0; p < 4; ++p)
+      std::memcpy(g_window.converted.data() + p * kPlaneBytesShown, planes[p].data(),
+                  kPlaneBytesShown);
+    return WholePicture(kScreenHeight);
+  }
   Region changed;
   for (int y = 0; y < kScreenHeight; ++y) {
     const size_t offset = static_cast<size_t>(y * kBytesPerRow);
-    size_t first = 0, last = kBytesPerRow - 1;
-    if (!all) {
-      first = kBytesPerRow;
-      last = 0;
-      for (size_t p = 0; p < 4; ++p) {
-        const uint8_t* now = planes[p].data() + offset;
-        const uint8_t* was = g_window.converted.data() + p * kPlaneBytesShown + offset;
-        if (std::memcmp(now, was, kBytesPerRow) == 0) continue;
-        size_t from = 0, to = kBytesPerRow - 1;
-        while (now[from] == was[from]) ++from;
-        while (now[to] == was[to]) --to;
-        first = std::min(first, from);
-        last = std::max(last, to);
-      }
-      if (first == kBytesPerRow) continue;
+    size_t first = kBytesPerRow, last = 0;
+    for (size_t p = 0; p < 4; ++p) {
+      const uint8_t* now = planes[p].data() + offset;
+      uint8_t* was = g_window.converted.data() + p * kPlaneBytesShown + offset;
+      if (std::memcmp(now, was, kBytesPerRow) == 0) continue;
+      size_t from = 0, to = kBytesPerRow - 1;
+      while (now[from] == was[from]) ++from;
+      while (now[to] == was[to]) --to;
+      std::memcpy(was + from, now + from, to - from + 1);
+      first = std::min(first, from);
+      last = std::max(last, to);
     }
-    for (size_t p = 0; p < 4; ++p)
-      std::memcpy(g_window.converted.data() + p * kPlaneBytesShown + offset + first,
-                  planes[p].data() + offset + first, last - first + 1);
-    uint32_t* out = g_window.picture.data() + y * kScreenWidth + 8 * first;
-    for (size_t b = first; b <= last; ++b) {
-      const uint64_t attributes = ColumnAttributes(planes, offset + b);
-      for (int i = 0; i < 8; ++i) *out++ = colours[(attributes >> (8 * i)) & 15];
-    }
-    changed.Add(Region{static_cast<int>(8 * first), y, static_cast<int>(8 * last + 7), y});
+    if (first <= last)
+      changed.Add(Region{static_cast<int>(8 * first), y, static_cast<int>(8 * last + 7), y});
   }
   return changed;
 }
 
-// Puts a changed rectangle of a frame on the window with one present: the rectangle goes to the
-// texture and, scaled by the renderer, to the window. The window is cleared and the whole
-// picture copied only where its pixels may be gone: a new place of the picture, a new window
-// surface, or a renderer that does not keep them.
-void PutOnWindow(const uint32_t* frame, int height, Region region) {
-  SDL_Rect changed = region.Rect();
-  SDL_UpdateTexture(g_window.texture, &changed, frame + region.y1 * kScreenWidth + region.x1,
-                    kScreenWidth * static_cast<int>(sizeof(uint32_t)));
+// Writes the pixels of a rectangle of the display through the palette into out, pitch_pixels
+// apart from row to row; a graphics rectangle lies on whole byte columns.
+void WritePixels(ScreenMode mode, Region region, uint32_t* out, int pitch_pixels) {
+  if (mode == ScreenMode::kText) {
+    RenderTextAttributes(g_window.attributes.data());
+    for (int y = region.y1; y <= region.y2; ++y, out += pitch_pixels) {
+      const uint8_t* in = g_window.attributes.data() + y * kScreenWidth;
+      for (int x = region.x1; x <= region.x2; ++x)
+        out[x - region.x1] = g_window.colours[in[x] & 15];
+    }
+    return;
+  }
+  const VgaPlanes& planes = VideoPlanes();
+  for (int y = region.y1; y <= region.y2; ++y, out += pitch_pixels)
+    PlaneRowColours(planes, y, region.x1 / 8, region.x2 / 8, g_window.plane_palette, out);
+}
+
+// Brings the texture up to the display. With the pointer a cursor of its own the changed
+// rectangle is written straight into the texture; else into the picture, which the frame with
+// the pointer is made from. Returns the rectangle that changed.
+Region UpdatePicture(ScreenMode mode) {
+  const Region changed = TakeChanges(mode);
+  if (changed.Empty()) return changed;
+  const SDL_Rect rect = changed.Rect();
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!g_window.pointer_in_frame &&
+      SDL_LockTexture(g_window.texture, &rect, &pixels, &pitch) == 0) {
+    WritePixels(mode, changed, static_cast<uint32_t*>(pixels),
+                pitch / static_cast<int>(sizeof(uint32_t)));
+    SDL_UnlockTexture(g_window.texture);
+    return changed;
+  }
+  uint32_t* picture = g_window.picture.data() + changed.y1 * kScreenWidth + changed.x1;
+  WritePixels(mode, changed, picture, kScreenWidth);
+  if (!g_window.pointer_in_frame)
+    SDL_UpdateTexture(g_window.texture, &rect, picture,
+                      kScreenWidth * static_cast<int>(sizeof(uint32_t)));
+  return changed;
+}
+
+// Puts a changed rectangle of the texture on the window with one present, scaled by the
+// renderer. The window is cleared and the whole picture copied only where its pixels may be
+// gone: a new place of the picture, a new window surface, or a renderer that does not keep them.
+void PutOnWindow(int height, Region region) {
   int output_width = kScreenWidth, output_height = kScreenHeight;
   SDL_GetRendererOutputSize(g_window.renderer, &output_width, &output_height);
   const SDL_Rect target = Letterbox(output_width, output_height, height);
@@ -257,21 +286,19 @@ void PutOnWindow(const uint32_t* frame, int height, Region region) {
 void Present() {
   ShownState state = DisplayState();
   int height = PictureHeight(state.mode);
+  Region changed;
   if (!g_window.picture_valid || g_window.picture_generation != state.generation ||
       g_window.picture_mode != state.mode) {
-    g_window.unshown.Add(ConvertPicture(state.mode));
+    changed = UpdatePicture(state.mode);
     g_window.picture_valid = true;
     g_window.picture_generation = state.generation;
     g_window.picture_mode = state.mode;
   }
   g_window.shown = state;
   if (!g_window.pointer_in_frame) {
-    Region region = g_window.unshown;
     if (!g_window.shown_valid || g_window.presented_height != height)
-      region.Add(WholePicture(height));
-    if (region.Empty()) return;
-    PutOnWindow(g_window.picture.data(), height, region);
-    g_window.unshown = Region{};
+      changed.Add(WholePicture(height));
+    if (!changed.Empty()) PutOnWindow(height, changed);
     return;
   }
   size_t pixels = static_cast<size_t>(kScreenWidth) * static_cast<size_t>(height);
@@ -282,7 +309,9 @@ void Present() {
       g_window.shown_valid && g_window.presented_height == height &&
       std::memcmp(g_window.frame.data(), g_window.presented.data(), pixels * sizeof(uint32_t)) == 0;
   if (unchanged) return;
-  PutOnWindow(g_window.frame.data(), height, WholePicture(height));
+  SDL_UpdateTexture(g_window.texture, nullptr, g_window.frame.data(),
+                    kScreenWidth * static_cast<int>(sizeof(uint32_t)));
+  PutOnWindow(height, WholePicture(height));
   g_window.frame.swap(g_window.presented);
 }
 
@@ -301,6 +330,7 @@ void UpdateCursor() {
       SDL_Cursor* cursor = SdlCreatePointerCursor(scale);
       if (cursor == nullptr) {
         g_window.pointer_in_frame = true;
+        g_window.picture_valid = false;  // the frames are made from the picture from now on
         SDL_ShowCursor(SDL_DISABLE);
         return;
       }

@@ -31,3 +31,16 @@ inline uint64_t ColumnAttributes(const VgaPlanes& planes, size_t offset) {
   for (size_t p = 0; p < 4; ++p) attributes |= kSpreadBits[planes[p][offset]] << p;
   return attributes;
 }
+
+// The palette as the conversion of the planes uses it: pairs entry a + 16 * b holds the
+// 0x00RRGGBB colour of attribute a followed in memory by that of attribute b; channels[c][a] is
+// byte c (blue, green, red, the top byte) of the colour of attribute a.
+struct PlanePalette {
+  std::array<uint64_t, 256> pairs;
+  std::array<std::array<uint8_t, 16>, 4> channels;
+};
+PlanePalette PlanePaletteOf(const std::array<uint32_t, 16>& colours);
+// Writes the pixels of byte columns first_byte..last_byte of row y of the graphics screen, eight a
+// column, through the palette into out.
+void PlaneRowColours(const VgaPlanes& planes, int y, int first_byte, int last_byte,
+                     const PlanePalette& palette, uint32_t* out);
