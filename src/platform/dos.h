@@ -70,8 +70,8 @@ bool DosEof(int handle);
 inline constexpr std::size_t kDosMaxLineBytes = 32767;
 // Reads the next line (CR LF, LF or CR end it; Ctrl-Z ends the file); at end of file: error 62.
 std::string DosReadLine(int handle);
-// The same line appended to `text`; returns its length.
-std::size_t DosAppendLine(int handle, std::string& text);
+// The same line appended to `text`.
+void DosAppendLine(int handle, std::string& text);
 // The next line's bytes as the file holds them (a UTF-8 file's own UTF-8, a line cut at its
 // longest before a character the cut would split) into `source`, which DosWriteSourceLine writes
 // unchanged into a copy; its code page 437 form is DosUtf8ToCp437 of them in a UTF-8 file, else

@@ -527,13 +527,12 @@ void DropSplitCharacter(std::string& bytes) {
 
 }  // namespace
 
-std::size_t DosAppendLine(int handle, std::string& text) {
-  const std::size_t start = text.size();
+void DosAppendLine(int handle, std::string& text) {
   OpenFile* file = ReadableFile(handle);
-  if (file == nullptr) return 0;
+  if (file == nullptr) return;
   if (!file->utf8) {
     TakeLine(*file, &text);
-    return text.size() - start;
+    return;
   }
   // A UTF-8 line that ends in the buffer is decoded where it lies.
   if (BufferedLine line; LineInBuffer(*file, line)) {
@@ -542,13 +541,12 @@ std::size_t DosAppendLine(int handle, std::string& text) {
         std::string_view(line.begin, std::min(static_cast<std::size_t>(line.stop - line.begin),
                                               kDosMaxLineBytes)));
     file->input_pos = line.next;
-    return text.size() - start;
+    return;
   }
   g_utf8_line.clear();
   TakeUntil(*file, kLineEnd, &g_utf8_line);
   SkipLineEnd(*file);
   DosAppendUtf8AsCp437(text, g_utf8_line);
-  return text.size() - start;
 }
 
 std::string DosReadLine(int handle) {
