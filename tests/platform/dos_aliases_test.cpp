@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -201,6 +202,20 @@ TEST(DosAliases, EveryAliasLeadsToItsHostNameAndBackInAnyOrder) {
   const std::string dos_dir = DosPathOfHost(folder.dir.path);
   for (const auto& [host, dos] : named)
     EXPECT_EQ(DosPathOfHost(folder.dir.File(host)), dos_dir + "\\" + dos) << host;
+}
+
+// A search for files only in a folder whose first names in DOS order are more directories than
+// the search puts in order at first, and at its first growth, still finds the files after them.
+TEST(DosAliases, FilesAfterManyDirectoriesAreFound) {
+  TempDir dir;
+  for (int i = 0; i < 8300; ++i) mkdir(dir.File("A" + std::to_string(i)).c_str(), 0755);
+  for (const char* name : {"B.BIB", "Bücher lang.bib"}) WriteFile(dir.File(name), "");
+  setenv("LX_DRIVES", ("D=" + dir.path).c_str(), 1);
+  DosReset();
+  EXPECT_EQ(FindNames("D:\\*.*", 0), (std::vector<std::string>{"B.BIB", "B_CHER~1.BIB"}));
+  EXPECT_EQ(FindNames("D:\\*.*", 16).size(), 8302u);
+  unsetenv("LX_DRIVES");
+  DosReset();
 }
 
 }  // namespace

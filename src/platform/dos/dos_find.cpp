@@ -159,11 +159,11 @@ int Deliver(Search& search) {
       return kFound;
     }
     std::size_t hit = search.next - search.dot_entries.size();
-    if (hit == search.hits.size()) {
-      if (search.hits_asked == 0) return kNoMoreFiles;
-      FindHits(search, search.hits_asked * kHitsGrowth);  // the same first hits, and more
-      if (hit == search.hits.size()) return kNoMoreFiles;
-    }
+    // The same first hits, and more: as many times as it takes, since the directories among
+    // the names put in order may leave a growth without one more hit.
+    while (hit == search.hits.size() && search.hits_asked != 0)
+      FindHits(search, search.hits_asked * kHitsGrowth);
+    if (hit == search.hits.size()) return kNoMoreFiles;
     const DosDirEntry& entry = search.listing->entries[search.hits[hit]];
     struct stat info;
     if (stat(DosJoinHost(search.host_dir, entry.host_name).c_str(), &info) != 0)
