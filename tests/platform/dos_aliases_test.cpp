@@ -204,6 +204,198 @@ TEST(DosAliases, EveryAliasLeadsToItsHostNameAndBackInAnyOrder) {
     EXPECT_EQ(DosPathOfHost(folder.dir.File(host)), dos_dir + "\\" + dos) << host;
 }
 
+// The wildcard test of a DOS name: name and extension as the 11 characters of a directory entry,
+// "*" filling the rest of its part with "?".
+bool PatternMatches(const std::string& pattern, const std::string& dos_name) {
+  auto fields = [](const std::string& name) {
+    std::string out(11, ' ');
+    std::size_t dot = name.find('.');
+    std::string base = name.substr(0, dot);
+    std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+    auto fill = [&](const std::string& part, std::size_t start, std::size_t width) {
+      for (std::size_t i = 0; i < part.size() && i < width; ++i) {
+        if (part[i] == '*') {
+          for (std::size_t j = i; j < width; ++j) out[start + j] = '?';
+          return;
+        }
+        out[start + i] = part[i];
+      }
+    };
+    fill(base, 0, 8);
+    fill(extension, 8, 3);
+    return out;
+  };
+  std::string wanted = fields(pattern), name = fields(dos_name);
+  for (std::size_t i = 0; i < 11; ++i)
+    if (wanted[i] != '?' && wanted[i] != name[i]) return false;
+  return true;
+}
+
+// Folders of names drawn to collide: a few bases that share their first letters, case twins,
+// umlauts and names outside code page 437, blanks, dots and "~", extensions of every length,
+// and 8.3 names in the places of the aliases the others get.
+struct RandomFolder {
+  std::mt19937 random;
+  std::unordered_set<std::string> names;
+  std::size_t numbers;  // the numbers that follow a long name's base: 0 to numbers - 1
+  RandomFolder(uint32_t seed, std::size_t number_count) : random(seed), numbers(number_count) {}
+
+  std::size_t Below(std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  }
+  // The first choices the most often, so that many names meet in the same numbering.
+  template <std::size_t kSize>
+  const char* Pick(const std::array<const char*, kSize>& choices) {
+    return choices[std::min(Below(kSize), Below(kSize))];
+  }
+  std::string ToggleCase(std::string name) {
+    for (char& c : name)
+      if (c >= 'a' && c <= 'z' && Below(2) == 0)
+        c = static_cast<char>(c - 'a' + 'A');
+      else if (c >= 'A' && c <= 'Z' && Below(2) == 0)
+        c = static_cast<char>(c - 'A' + 'a');
+    return name;
+  }
+  std::string LongName() {
+    static constexpr std::array<const char*, 20> kBases = {
+        "Vokabeln", "Vokab", "voka", "VOK", "v", "AB~",    "ab~~~~", "Über", "über",  "日本語",
+        "x",        " ",     " a b", "~",   "ä", "Straße", "a.b",    "Kurs", "KURSE", "ÿé"};
+    static constexpr std::array<const char*, 14> kExtensions = {
+        "",     ".bib", ".BIB", ".Bib", ".bibx", ".b",   ".",
+        ".txt", ".ä",   ".日",  ". b",  ".~1",   ".b.b", "..bib"};
+    std::string name = Pick(kBases);
+    if (Below(3) != 0) name += (Below(2) ? " " : "") + std::to_string(Below(numbers));
+    return name + Pick(kExtensions);
+  }
+  // An 8.3 name of the form of an alias some long name may get.
+  std::string AliasLikeName() {
+    static constexpr std::array<const char*, 8> kStems = {"VOKABE", "VOKAB", "VOKA",   "VOK",
+                                                          "V",      "AB~",   "AB~~~~", "_"};
+    static constexpr std::array<const char*, 5> kExtensions = {"", ".BIB", ".TXT", ".B", ".BIB"};
+    std::string number = std::to_string(1 + Below(Below(2) ? 9 : 120));
+    std::string stem = Pick(kStems);
+    stem = stem.substr(0, std::min<std::size_t>(stem.size(), 7 - number.size()));
+    return ToggleCase(stem + "~" + number + Pick(kExtensions));
+  }
+  std::string Name() {
+    switch (Below(6)) {
+      case 0:
+        return AliasLikeName();
+      case 1:
+        return ToggleCase(Below(2) ? "abc.bib" : "kurs");
+      default:
+        return Below(4) == 0 ? ToggleCase(LongName()) : LongName();
+    }
+  }
+  // Adds `count` names to the folder at `dir`, a fifth of them directories.
+  void Fill(const TempDir& dir, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      std::string name = Name();
+      if (!names.insert(name).second) continue;
+      if (Below(5) == 0)
+        std::filesystem::create_directory(dir.File(name));
+      else
+        WriteFile(dir.File(name), "");
+    }
+  }
+};
+
+// Checks a listing read afresh against the full numbering through a random mix of its calls:
+// searches of random patterns for the first few hits, alias to host entry in either case, host
+// entry to alias.
+void CheckListingAgainstReference(const std::string& host_dir, std::mt19937& random,
+                                  std::size_t operations) {
+  const auto named = EagerNames(host_dir);
+  std::shared_ptr<const DosListing> listing = DosReadHostDirectory(host_dir);
+  std::unordered_map<std::string, uint32_t> index_of;
+  for (uint32_t i = 0; i < listing->entries.size(); ++i)
+    index_of.emplace(listing->entries[i].host_name, i);
+  auto below = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  static constexpr std::array<const char*, 10> kPatterns = {
+      "*.*", "*.BIB", "A*.*", "?????~1.*", "V*", "*", "VOKABE~?.BIB", "*.B?B", "*.", "????~1??.*"};
+  for (std::size_t op = 0; op < operations && !named.empty(); ++op) {
+    const auto& [host, dos] = named[below(named.size())];
+    switch (below(3)) {
+      case 0: {
+        std::string pattern = kPatterns[below(kPatterns.size())];
+        if (below(3) == 0) {  // a name of the folder with some of its letters wild
+          pattern = dos;
+          for (char& c : pattern)
+            if (c != '.' && below(3) == 0) c = '?';
+        }
+        std::vector<std::string> expected;
+        for (const auto& [expected_host, expected_dos] : named)
+          if (PatternMatches(pattern, expected_dos)) expected.push_back(expected_dos);
+        const std::size_t count = 1 + below(named.size() + 2);
+        DosShownEntries shown = DosFirstShown(
+            *listing,
+            [&](std::string_view name) { return PatternMatches(pattern, std::string(name)); },
+            count);
+        std::vector<std::string> found;
+        for (uint32_t index : shown.entries) found.push_back(DosNameOf(*listing, index));
+        expected.resize(std::min(expected.size(), count));
+        ASSERT_EQ(found, expected) << pattern << " first " << count;
+        if (shown.complete) {
+          std::size_t all = 0;
+          for (const auto& entry : named) all += PatternMatches(pattern, entry.second);
+          ASSERT_EQ(all, found.size()) << pattern << " complete though more match";
+        }
+        for (uint32_t index : shown.entries) {
+          const DosDirEntry& entry = listing->entries[index];
+          auto same = std::find_if(named.begin(), named.end(),
+                                   [&](const auto& n) { return n.first == entry.host_name; });
+          ASSERT_NE(same, named.end());
+          ASSERT_EQ(DosNameOf(*listing, index), same->second) << entry.host_name;
+        }
+        break;
+      }
+      case 1: {
+        std::string typed = dos;
+        for (char& c : typed)
+          if (c >= 'A' && c <= 'Z' && below(2) == 0) c = static_cast<char>(c - 'A' + 'a');
+        const DosDirEntry* entry = DosFindEntry(*listing, typed);
+        ASSERT_NE(entry, nullptr) << typed;
+        ASSERT_EQ(entry->host_name, host) << typed;
+        break;
+      }
+      default:
+        ASSERT_EQ(DosNameOf(*listing, index_of.at(host)), dos) << host;
+    }
+  }
+}
+
+TEST(DosAliases, RandomFoldersNumberAndOrderAsTheFullNumbering) {
+  for (uint32_t seed = 1; seed <= 1200; ++seed) {
+    TempDir dir;
+    RandomFolder folder(seed, seed % 2 ? 12 : 130);
+    folder.Fill(dir, 1 + folder.Below(seed % 3 ? 16 : 70));
+    std::mt19937 random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    CheckListingAgainstReference(dir.path, random, 40);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(DosAliases, LargeRandomFoldersNumberAndOrderAsTheFullNumbering) {
+  for (uint32_t seed = 1; seed <= 3; ++seed) {
+    TempDir dir;
+    RandomFolder folder(seed * 7919, 5000);
+    folder.Fill(dir, 2500 * seed);
+    std::mt19937 random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    CheckListingAgainstReference(dir.path, random, 600);
+    if (HasFatalFailure()) return;
+    setenv("LX_DRIVES", ("D=" + dir.path).c_str(), 1);
+    DosReset();
+    const auto named = EagerNames(dir.path);
+    EXPECT_EQ(FindNames("D:\\*.*", 16), DosNamesOf(named, [](auto&, auto&) { return true; }));
+    unsetenv("LX_DRIVES");
+    DosReset();
+  }
+}
+
 // A search for files only in a folder whose first names in DOS order are more directories than
 // the search puts in order at first, and at its first growth, still finds the files after them.
 TEST(DosAliases, FilesAfterManyDirectoriesAreFound) {
@@ -214,6 +406,51 @@ TEST(DosAliases, FilesAfterManyDirectoriesAreFound) {
   DosReset();
   EXPECT_EQ(FindNames("D:\\*.*", 0), (std::vector<std::string>{"B.BIB", "B_CHER~1.BIB"}));
   EXPECT_EQ(FindNames("D:\\*.*", 16).size(), 8302u);
+  unsetenv("LX_DRIVES");
+  DosReset();
+}
+
+// Another program changes the folder while a search runs past its first hits: the search goes on
+// through the folder as it was when it began, passing over the entries gone since, and a name
+// looked up afterwards means what it means in the folder as it is now.
+TEST(DosAliases, ASearchGoesOnThroughTheFolderAsItBeganWhileItChanges) {
+  TempDir dir;
+  char name[64];
+  for (int i = 1; i <= 1100; ++i) {
+    std::snprintf(name, sizeof name, "Vokabeln %04d.bib", i);
+    WriteFile(dir.File(name), "");
+  }
+  setenv("LX_DRIVES", ("D=" + dir.path).c_str(), 1);
+  DosReset();
+  const auto before = EagerNames(dir.path);
+  std::array<uint8_t, kFindRecordBytes> record{};
+  DosSetDiskTransferArea(record.data());
+  std::vector<std::string> found;
+  auto found_name = [&] {
+    return std::string(reinterpret_cast<const char*>(record.data() + kFindNameOffset));
+  };
+  ASSERT_EQ(DosFindFirst("D:\\*.BIB", 0), 0);
+  found.push_back(found_name());
+  for (int i = 1; i < 500; ++i) {
+    ASSERT_EQ(DosFindNext(), 0);
+    found.push_back(found_name());
+  }
+  // Names that sort first shift every alias after them; every tenth of the rest goes.
+  for (int i = 1; i <= 20; ++i)
+    WriteFile(dir.File("Vokabeln 0000 neu " + std::to_string(i) + ".bib"), "");
+  std::vector<std::string> expected(before.size());
+  std::transform(before.begin(), before.end(), expected.begin(),
+                 [](const auto& n) { return n.second; });
+  for (std::size_t i = 500; i < before.size(); i += 10) {
+    std::filesystem::remove(dir.File(before[i].first));
+    expected[i].clear();
+  }
+  std::erase(expected, "");
+  while (DosFindNext() == 0) found.push_back(found_name());
+  EXPECT_EQ(found, expected);
+  const auto after = EagerNames(dir.path);
+  for (std::size_t i = 0; i < after.size(); i += 37)
+    EXPECT_EQ(DosToHostPath("D:\\" + after[i].second), dir.File(after[i].first));
   unsetenv("LX_DRIVES");
   DosReset();
 }
