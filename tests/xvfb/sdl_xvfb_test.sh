@@ -59,14 +59,16 @@ start_xvfb() {
   xvfb_start "$work" "$@" || fail "no X server"
 }
 
-# Starts a window manager on the display and waits until it has taken the screen.
+# Starts a window manager on the display and waits until it manages windows. Openbox names itself
+# on the root window before it takes map requests, and a window mapped in between is never shown;
+# the command given to --startup runs only when it has started.
 start_window_manager() {
-  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  openbox --sm-disable --startup "touch $work/wm.started" >"$work/wm.log" 2>&1 &
   wm_pid=$!
   tries=0
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+  until [ -e "$work/wm.started" ]; do
     tries=$((tries + 1))
-    [ $tries -gt 100 ] && fail "the window manager did not start: $(cat "$work/wm.log")"
+    [ $tries -gt 200 ] && fail "the window manager did not start: $(cat "$work/wm.log")"
     sleep 0.05
   done
 }
@@ -80,14 +82,16 @@ window_geometry() {
     /Width/ { print "window_width=" $2 } /Height/ { print "window_height=" $2 }' | tr -d ' ')"
 }
 
-# Waits until the window has the size WxH (up to 5 s).
-expect_window_size() {
+# Waits until the window has the size and place WxH+X+Y (up to 5 s): a window manager may resize
+# and move a window in two steps.
+expect_window_geometry() {
   tries=0
   while :; do
     window_geometry
-    [ "${window_width}x${window_height}" = "$1" ] && return 0
+    [ "${window_width}x${window_height}+${window_x}+${window_y}" = "$1" ] && return 0
     tries=$((tries + 1))
-    [ $tries -gt 50 ] && fail "$2: window is ${window_width}x${window_height}, not $1"
+    [ $tries -gt 50 ] &&
+      fail "$2: window is ${window_width}x${window_height}+${window_x}+${window_y}, not $1"
     sleep 0.1
   done
 }
@@ -280,6 +284,9 @@ fullscreen_test() {
   start_window_manager
   start_probe
   xdotool windowactivate --sync "$window"
+  # Where the window manager has put the window, which it gives back after fullscreen.
+  window_geometry
+  windowed=640x480+$window_x+$window_y
   # The pointer is the window system's cursor, drawn at the picture's scale.
   xdotool mousemove --sync $((window_x + 600)) $((window_y + 440))
   wait_for_picture
@@ -287,8 +294,7 @@ fullscreen_test() {
   expect_cursor $((window_x + 600)) $((window_y + 440)) 16 "windowed pointer"
 
   xdotool key alt+Return
-  expect_window_size 1600x1000 "Alt+Enter"
-  [ "$window_x,$window_y" = "0,0" ] || fail "fullscreen window at $window_x,$window_y, not 0,0"
+  expect_window_geometry 1600x1000+0+0 "Alt+Enter"
   xdotool mousemove --sync $((160 + 2 * 600)) $((20 + 2 * 440))
   expect_scaled_window_equals "$work/windowed.rgb" 1280x960+160+20 2 fullscreen
   # Where the pointer lands after the switch is the window manager's affair.
@@ -305,7 +311,7 @@ fullscreen_test() {
   done
 
   xdotool key alt+Return
-  expect_window_size 640x480 "Alt+Enter again"
+  expect_window_geometry "$windowed" "Alt+Enter again"
   xdotool mousemove --sync $((window_x + 600)) $((window_y + 440))
   expect_scaled_window_equals "$work/windowed.rgb" 640x480+0+0 1 windowed
   expect_cursor - - 16 "pointer windowed again"
@@ -617,9 +623,7 @@ scale_test() {
   probe_pid=$!
   window=$(xdotool search --sync --onlyvisible --name '^LERNOX-PRO$' | head -n 1)
   [ -n "$window" ] || fail "no window"
-  expect_window_size 1280x960 "LX_SCALE=3 on 1600x1200"
-  [ "$window_x,$window_y" = "160,120" ] ||
-    fail "the window is at $window_x,$window_y, not centred at 160,120"
+  expect_window_geometry 1280x960+160+120 "LX_SCALE=3 on 1600x1200, centred"
   wait_for_picture
   xdotool windowfocus --sync "$window" key Escape
   expect_exit "Esc"
