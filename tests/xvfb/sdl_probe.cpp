@@ -2,8 +2,8 @@
 // and marks left clicks, so that the SDL window and a headless shot of the same input can be
 // compared; F1 shows the typed text on the text screen, F2 runs an external program for 2 s on the
 // text screen, Esc ends. "tone" sounds 440 Hz and ends. "seconds" waits for input while it watches
-// the time of day, printing the steady clock's milliseconds at each change of the second, ten
-// times.
+// the time of day, printing at each change of the second the steady clock's milliseconds, the count
+// and the passes of its loop since the last change, ten times.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -74,22 +74,26 @@ void DrawTestPicture() {
   }
 }
 
-// The loop of a screen that shows the seconds passing while it waits for a click or a key.
+// The loop of a screen that shows the seconds passing while it waits for a click or a key. A poll
+// that sleeps until the next change needs one pass of the loop for each.
 [[noreturn]] void WatchSeconds() {
   int32_t shown = ClockSecondsSinceMidnight();
+  int passes = 0;
   for (int changes = 0; changes <= 10;) {
     uint16_t buttons = 0, x = 0, y = 0;
     MouseDriverStatus(buttons, x, y);
     KeyboardPoll();
+    ++passes;
     int32_t now = ClockSecondsSinceMidnight();
     if (now == shown) continue;
     auto since_epoch = std::chrono::steady_clock::now().time_since_epoch();
-    std::printf("%lld %d\n",
+    std::printf("%lld %d %d\n",
                 static_cast<long long>(
                     std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count()),
-                static_cast<int>(now));
+                static_cast<int>(now), passes);
     std::fflush(stdout);
     shown = now;
+    passes = 0;
     ++changes;
   }
   PlatformExit(0);

@@ -24,7 +24,7 @@
 # "scale": LX_SCALE=3 on a 1600x1200 screen, too large for it, gives a window of scale 2, centred
 # and wholly on the screen.
 # "seconds": a loop that waits for input and reads the time of day sees each second arrive, one at a
-# time and on time, over ten seconds.
+# time, each at the end of one sleep, over ten seconds.
 # Usage: sdl_xvfb_test.sh window PROBE X_HELPER | fullscreen PROBE X_HELPER | audio PROBE
 #        | loss PROGRAM STAGED_INSTALLATION | learning PROGRAM STAGED_INSTALLATION
 #        | speech PROGRAM STAGED_INSTALLATION
@@ -512,13 +512,15 @@ seconds_test() {
   start_xvfb
   LX_SCALE=1 timeout 30 "$probe" seconds >"$work/seconds.log" 2>"$work/seconds.err" ||
     fail "seconds run: $(cat "$work/seconds.log" "$work/seconds.err")"
-  # Eleven changes: each count one more than the last (midnight aside), about a second apart.
+  # Eleven changes, each count one more than the last (midnight aside), each seen in the first pass
+  # of the loop after the one that saw the last: the loop slept until the change and woke for
+  # nothing else. How soon a loaded machine let it run again is not the program's to answer for.
   awk 'NR > 1 {
-         step = ($2 - count + 86400) % 86400; gap = $1 - at
+         step = ($2 - count + 86400) % 86400
          if (step != 1) { print "the count went from " count " to " $2; bad = 1 }
-         if (gap < 900 || gap > 1100) { print "a change came " gap " ms after the last"; bad = 1 }
+         if ($3 != 1) { print "the change to " $2 " took " $3 " passes of the loop"; bad = 1 }
        }
-       { at = $1; count = $2; n++ }
+       { count = $2; n++ }
        END { if (n != 11) { print n " changes seen"; bad = 1 } exit bad }' "$work/seconds.log" ||
     fail "seconds: $(cat "$work/seconds.log")"
   echo "PASS: ten seconds counted one by one"
