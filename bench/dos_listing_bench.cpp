@@ -4,11 +4,13 @@
 // folder against the 8.3 one; then the same list once more (the listing kept) and the check
 // whether a typed name exists, in milliseconds. The first opening of the file dialog on a folder
 // (drawn, listed with "*.*", closed by the key that is already waiting) is set against readdir
-// alone. Other folder sizes may be given as arguments.
+// alone. A search that matches a few names in a folder of long names whose aliases' places 8.3
+// names hold in part is set against readdir and stat. Other folder sizes may be given as arguments.
 #include <dirent.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,10 +25,10 @@
 
 namespace {
 
-void MakeFolder(const std::string& path, int files, const char* name_format) {
+void MakeFolder(const std::string& path, int files, const char* name_format, int first = 1) {
   mkdir(path.c_str(), 0755);
   char name[64];
-  for (int i = 1; i <= files; ++i) {
+  for (int i = first; i < first + files; ++i) {
     std::snprintf(name, sizeof name, name_format, i);
     FILE* file = std::fopen((path + "/" + name).c_str(), "w");
     if (file != nullptr) std::fclose(file);
@@ -70,10 +72,10 @@ void OpenFileDialog(const char* drive) {
 }
 
 // The dialog's list of a folder not listed before: the kept listings are forgotten first.
-void OpenDialogList(const char* drive, bool forget) {
+void OpenDialogList(const char* drive, bool forget, const char* pattern = "*.BIB") {
   if (forget) DosReset();
   DirectoryListing names;
-  if (ListDirectory(std::string(drive) + ":\\*.BIB", kDirectoryAttribute, names) == 0)
+  if (ListDirectory(std::string(drive) + ":\\" + pattern, kDirectoryAttribute, names) == 0)
     std::puts("empty list");
 }
 
@@ -92,7 +94,16 @@ int main(int argc, char** argv) {
     const std::string short_folder = dir.File("short" + std::to_string(files));
     MakeFolder(long_folder, files, "Vokabeln Lektion %06d.bib");
     MakeFolder(short_folder, files, "L%07d.BIB");
-    setenv("LX_DRIVES", ("D=" + long_folder + ";E=" + short_folder).c_str(), 1);
+    // The long names once more, with 8.3 names in half the places of the aliases of the widest
+    // numbers they reach.
+    const std::string held_folder = dir.File("held" + std::to_string(files));
+    MakeFolder(held_folder, files, "Vokabeln Lektion %06d.bib");
+    if (files >= 10000)
+      MakeFolder(held_folder, std::min(files / 2, 45000), "VO~%05d.BIB", 10000);
+    else
+      MakeFolder(held_folder, files / 2, "VOK~%04d.BIB", 1000);
+    setenv("LX_DRIVES", ("D=" + long_folder + ";E=" + short_folder + ";F=" + held_folder).c_str(),
+           1);
     DosReset();
     const int runs = files >= 20000 ? 7 : 15;
     char label[96];
@@ -105,6 +116,10 @@ int main(int argc, char** argv) {
     PrintPair(label,
               TimePairs(
                   runs, [] { OpenDialogList("E", true); }, [&] { ReadAndStat(short_folder); }));
+    std::snprintf(label, sizeof label, "%d long, half held: few hits / readdir+stat", files);
+    PrintPair(label, TimePairs(
+                         runs, [] { OpenDialogList("F", true, "VOKABE~?.BIB"); },
+                         [&] { ReadAndStat(held_folder); }));
     std::snprintf(label, sizeof label, "%d long names: dialog opened / readdir", files);
     PrintPair(label, TimePairs(
                          runs, [] { OpenFileDialog("d"); }, [&] { ReadNames(long_folder); }));

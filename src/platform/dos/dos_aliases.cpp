@@ -41,6 +41,19 @@ uint64_t NumberAt(const DosAliasNode& node, std::size_t position) {
   return number;
 }
 
+// The numbers of a node that no short name holds, one after the other in rising order, each in
+// one step however many of them short names hold.
+struct FreeNumbersInOrder {
+  const DosAliasNode& node;
+  uint64_t number = FirstNumber(node.width);
+  std::size_t held = 0;  // the short names' numbers below `number`
+  uint64_t Next() {
+    for (; held < node.taken.size() && node.taken[held] <= number; ++held)
+      if (node.taken[held] == number) ++number;
+    return number++;
+  }
+};
+
 std::string AliasName(const DosAliasNode& node, uint64_t number) {
   return node.stem + '~' + std::to_string(number) + node.extension;
 }
@@ -305,12 +318,13 @@ DosShownEntries DosFirstShown(const DosListing& listing,
   for (uint32_t node_index = 0; node_index < listing.alias_nodes.size(); ++node_index) {
     const DosAliasNode& node = listing.alias_nodes[node_index];
     std::size_t accepted = 0;
+    FreeNumbersInOrder numbers{node};
     for (std::size_t position = 1; position <= node.numbered; ++position) {
       if (accepted == count) {
         shown.complete = false;
         break;
       }
-      std::string name = AliasName(node, NumberAt(node, position));
+      std::string name = AliasName(node, numbers.Next());
       if (!accept(name)) continue;
       candidates.push_back(MakeCandidate(name, node_index, position));
       ++accepted;
