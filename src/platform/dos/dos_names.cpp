@@ -194,12 +194,16 @@ void IndexEntries(const DosListing& listing) {
     listing.by_host_name.emplace(entry.host_name, i);
     auto [first, added] = listing.by_spelling.try_emplace(entry.spelling, i);
     if (added) continue;
-    // The entries of one spelling in host-name byte order.
-    uint32_t* link = &first->second;
-    while (*link != UINT32_MAX && listing.entries[*link].host_name < entry.host_name)
-      link = &listing.next_spelled[*link];
-    listing.next_spelled[i] = *link;
-    *link = i;
+    // The first of a spelling in host-name byte order leads; the others follow in any order, so
+    // that many names of one spelling (case twins) take no longer than few.
+    uint32_t& lead = first->second;
+    if (entry.host_name < listing.entries[lead].host_name) {
+      listing.next_spelled[i] = lead;
+      lead = i;
+    } else {
+      listing.next_spelled[i] = listing.next_spelled[lead];
+      listing.next_spelled[lead] = i;
+    }
   }
   listing.indexed = true;
 }

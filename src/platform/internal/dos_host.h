@@ -72,7 +72,7 @@ struct DosListing {
   std::vector<DosAliasNode> alias_nodes;
   std::unordered_map<std::string, uint32_t> alias_node_keys;  // DosAliasNodeKey
   // The index made at the first lookup by spelling or host name: the first entry of each
-  // spelling in host-name byte order, the next one of the same spelling, each host name's entry.
+  // spelling in host-name byte order, then the others of it in any order; each host name's entry.
   mutable bool indexed = false;
   mutable std::unordered_map<std::string_view, uint32_t> by_spelling, by_host_name;
   mutable std::vector<uint32_t> next_spelled;
@@ -103,7 +103,7 @@ void DosForgetListings();
 const DosDirEntry* DosFindEntry(const DosListing& listing, std::string_view dos_name);
 // The shown entry whose DOS name is `dos_name` (upper case), or -1.
 int64_t DosEntryNamed(const DosListing& listing, std::string_view dos_name);
-// Every entry whose spelling is `spelling`, in host-name byte order.
+// Every entry whose spelling is `spelling`: the first in host-name byte order, then the others.
 std::vector<uint32_t> DosEntriesSpelled(const DosListing& listing, std::string_view spelling);
 // The DOS name of the entry with index `index`, made when it is an alias not yet asked for.
 const std::string& DosNameOf(const DosListing& listing, uint32_t index);
