@@ -45,6 +45,26 @@ def main():
     write("library_fuzz", "nul.bib", two.replace("frage", "fr\0age", 1))
     write("library_fuzz", "utf8_bom.bib", b"\xef\xbb\xbf" + two.encode("latin-1"))
     write("library_fuzz", "umlauts_cp437.bib", two.replace("frage", "Fr\x84ge \xe1"))
+    # UTF-8 lines of blanks, one marker and characters that become a marker, a blank or nothing
+    # in code page 437 (full-width brackets, wide and no-break spaces, zero-width characters,
+    # combining marks), beside letters that keep a marker line text.
+    forms = ["Wörter", "\uff08", "\u2003Frage\u0301", "\u00a0#", "\u3000#\u200b", "Antwort",
+             ")\u0301", " \u200b( ", "\u200b", "\u3000", "\uff03", "\ufe5a", ")\u00e4",
+             "\u2009)\u2060", "\U0001f600(", ")"]
+    write("library_fuzz", "utf8_marker_forms.bib", "\n".join(forms).encode() + b"\n")
+    # After a byte order mark nothing is checked: overlong forms of "(", "#" and ")", cut
+    # sequences and lone continuation bytes beside markers.
+    write("library_fuzz", "utf8_bom_overlong.bib",
+          b"\xef\xbb\xbfGlobal\r\n\xc0\xa8\r\nQ\xe2\r\n\xe0\x80\xa3\r\n( \x80\r\nA\r\n"
+          b" \xc0\xa9 \r\n(\r\nQ\r\n\xe2#\r\nA\xf0\x9f\x98\r\n)\xed\xa0\x80\r\n)\r\n")
+    # The longest line cuts a UTF-8 character, and a CR ends the first 64 KiB read with its LF
+    # in the next, a two-byte character just before it.
+    cut = "Global\n(\n" + "x" * 32766 + "€ nach dem Schnitt\n#\nA\n)\n"
+    write("library_fuzz_limits", "utf8_cut_at_longest.bib", cut.encode())
+    head = "Globale Frage ä\r\n(\r\nQ"
+    border = head + "y" * (65535 - len(head.encode()) - 2) + "ä\r\n#\r\nAntwort\r\n)\r\n"
+    assert border.encode().index(b"\r\n#") == 65535
+    write("library_fuzz_limits", "utf8_cr_at_read_border.bib", border.encode())
 
     write("script_fuzz", "all_commands",
           "move 10 20\nclick 250 147\nclick 5 5 right\npress 1 2\nrelease 1 2\n"
