@@ -5,9 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,15 +46,45 @@ std::string WithoutCarriageReturns(const std::string& text) {
   return out;
 }
 
+// The whole file; empty when it cannot be read. (The C library's streams would bring the
+// locale machinery into the page for this one read.)
+std::string ReadWhole(const std::string& path) {
+  std::string bytes;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  char buffer[16384];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return bytes;
+}
+
+bool WriteWhole(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
 // Writes the file whole under a temporary name, then puts it in place.
 bool ReplaceFile(const std::string& path, const std::string& bytes) {
   std::size_t slash = path.rfind('/');
   std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
   std::string temp = DosJoinHost(dir, "." + path.substr(slash + 1) + ".edit");
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out.flush()) return false;
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool written = WriteWhole(fd, bytes);
+  if (close(fd) != 0 || !written) {
+    unlink(temp.c_str());
+    return false;
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) return false;
   DosListingChanged(dir);
@@ -62,8 +92,7 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
 }
 
 int Edit(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes = ReadWhole(path);
   const DosTextForm form = FormOf(path);
   const DosTextEncoding encoding = form.encoding;
   if (encoding == DosTextEncoding::kUtf8Bom) bytes.erase(0, 3);
