@@ -1,9 +1,11 @@
 // The page in Debian's Chromium (playwright-core of tests/web): what it transfers (gzip -9), the
 // time from the page's start to its first frame (median of 10 fresh visits), the page's wake-ups
-// while the main menu waits 10 s, and the validation of a 32,766-line library by the same wasm
-// under node against the native program, both loading it 20 times in one headless run, less a run
-// that only opens and cancels the file dialog 20 times; native and wasm alternate run by run.
-// Usage: node bench/web_bench.js WEB_BUILD_DIR NATIVE_BUILD_DIR
+// while the main menu waits 10 s, and the validation of a 32,766-line library in the learner's
+// folder of the page against the native program. Native: a headless run that loads it 20 times,
+// less one that opens and cancels the file dialog 20 times. The page: the longest the program ran
+// without a turn of the browser after the dialog's OK, less the same after its cancel. Native and
+// page alternate round by round, the order swapped every round; the ratios are pairwise.
+// Usage: node bench/web_bench.js WEB_BUILD_DIR NATIVE_BUILD_DIR [transfer|page|validation]
 'use strict';
 const { chromium } = require('../tests/web/node_modules/playwright-core');
 const { spawn, execFileSync } = require('child_process');
@@ -62,16 +64,17 @@ async function page() {
   }
 }
 
-function validation() {
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lxwebbench.'));
+const lines = ['Globale Frage'];
+for (let record = 0; record < 6553; ++record) lines.push('(', `Frage ${record}`, '#', `Antwort ${record}`, ')');
+const library = lines.join('\r\n') + '\r\n';
+
+// The native side: a function that measures one round (ms per load).
+function nativeValidation(work) {
   const install = path.join(work, 'install');
   fs.cpSync(path.join(nativeBuild, 'lernox'), install, { recursive: true });
   const bib = path.join(work, 'BIB');
   fs.mkdirSync(bib);
-  const lines = ['Globale Frage'];
-  for (let record = 0; record < 6553; ++record)
-    lines.push('(', `Frage ${record}`, '#', `Antwort ${record}`, ')');
-  fs.writeFileSync(path.join(bib, 'BIG.BIB'), lines.join('\r\n') + '\r\n', 'latin1');
+  fs.writeFileSync(path.join(bib, 'BIG.BIB'), library, 'latin1');
   const repeat = (step) => step.repeat(20) + 'quit\n';
   fs.writeFileSync(path.join(work, 'load.txt'),
                    repeat('click 250 147\nwait 0.3\nclick 150 183\nclick 250 263\nwait 3\n'));
@@ -84,24 +87,85 @@ function validation() {
     });
     return Number(process.hrtime.bigint() - start) / 1e6;
   };
-  const programs = { native: path.join(nativeBuild, 'bin', 'lernox'), wasm: path.join(webBuild, 'lernox-node') };
-  const per = { native: [], wasm: [] };
-  for (let round = 0; round < 5; ++round) {
-    for (const name of ['native', 'wasm']) {
-      per[name].push((run(programs[name], 'load.txt') - run(programs[name], 'cancel.txt')) / 20);
+  const program = path.join(nativeBuild, 'bin', 'lernox');
+  return () => (run(program, 'load.txt') - run(program, 'cancel.txt')) / 20;
+}
+
+// The page's side: the library goes into the learner's folder, then each round loads it 20 times
+// and cancels the dialog 10 times (ms per load: the medians' difference).
+async function pageValidation(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  const tab = await context.newPage();
+  await tab.goto(url);
+  await tab.waitForFunction(() => Number(document.body.getAttribute('data-frames') || 0) >= 1);
+  await tab.evaluate((text) => FS.writeFile('/LERNOX/BIB/BIG.BIB', text, { encoding: 'binary' }), library);
+  await tab.waitForTimeout(1000);
+  const box = await tab.locator('#screen').boundingBox();
+  const click = async (x, y, after) => {
+    await tab.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
+    await tab.waitForTimeout(after);
+  };
+  // The longest run of the program after the dialog's last button: OK (the message line that
+  // announces the check stays a moment before it) or cancel.
+  const dialog = async (button, after) => {
+    await click(250, 147, 250); // Bibliothek laden
+    await click(150, 183, 50); // BIG.BIB, the first row after "." and ".."
+    await tab.evaluate(() => (Module.lxPage.stats.longestRunMs = 0));
+    await click(250, button, after);
+    return tab.evaluate(() => Module.lxPage.stats.longestRunMs);
+  };
+  return {
+    round: async () => {
+      const load = [];
+      const cancel = [];
+      for (let i = 0; i < 10; ++i) {
+        load.push(await dialog(263, 1600));
+        cancel.push(await dialog(280, 250));
+      }
+      return median(load) - median(cancel);
+    },
+    close: () => context.close(),
+  };
+}
+
+async function validation() {
+  const port = 8700 + Math.floor(Math.random() * 200);
+  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1'], {
+    cwd: site,
+    stdio: 'ignore',
+  });
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lxwebbench.'));
+  try {
+    const native = nativeValidation(work);
+    const page = await pageValidation(browser, `http://127.0.0.1:${port}/index.html`);
+    await page.round(); // the first loads run before the page's wasm is fully compiled
+    const ratios = [];
+    const times = { native: [], page: [] };
+    for (let round = 0; round < 6; ++round) {
+      const order = round % 2 === 0 ? ['native', 'page'] : ['page', 'native'];
+      for (const side of order) times[side].push(side === 'native' ? native() : await page.round());
+      ratios.push(times.page[round] / times.native[round]);
     }
+    await page.close();
+    const sorted = [...ratios].sort((a, b) => a - b);
+    console.log(`validation of ${lines.length} lines: native median ${median(times.native).toFixed(2)} ms, ` +
+                `page in Chromium median ${median(times.page).toFixed(2)} ms; page/native ` +
+                `min ${sorted[0].toFixed(2)}x median ${median(ratios).toFixed(2)}x max ` +
+                `${sorted[sorted.length - 1].toFixed(2)}x`);
+  } finally {
+    await browser.close();
+    server.kill();
+    fs.rmSync(work, { recursive: true, force: true });
   }
-  fs.rmSync(work, { recursive: true, force: true });
-  const native = median(per.native);
-  const wasm = median(per.wasm);
-  console.log(`validation of ${lines.length} lines: native ${native.toFixed(1)} ms, wasm under node ` +
-              `${wasm.toFixed(1)} ms, ${(wasm / native).toFixed(2)}x`);
 }
 
 (async () => {
-  transfer();
-  await page();
-  validation();
+  const only = process.argv[4];
+  if (!only || only === 'transfer') transfer();
+  if (!only || only === 'page') await page();
+  if (!only || only === 'validation') await validation();
 })().catch((error) => {
   console.error(error);
   process.exit(1);

@@ -29,7 +29,16 @@
   var audio = null;
   var queuedEnd = 0; // audio clock (s) at which the queued tones end
   var queuedEndMs = 0; // the same moment on the program's clock
-  var stats = { timerWakeups: 0, inputWakeups: 0, turns: 0, frames: 0, firstFrameMs: 0 };
+  // longestRunMs: the longest the program has run after a turn of the browser before its next
+  // turn or frame, whichever came first (a frame's cost depends on when a refresh is due).
+  var stats = { timerWakeups: 0, inputWakeups: 0, turns: 0, frames: 0, firstFrameMs: 0, longestRunMs: 0 };
+  var runStartMs = 0;
+  var runTimed = false;
+  function endRun() {
+    if (runTimed) return;
+    runTimed = true;
+    stats.longestRunMs = Math.max(stats.longestRunMs, performance.now() - runStartMs);
+  }
 
   function say(text) {
     note.textContent = text;
@@ -405,6 +414,7 @@
       return true;
     },
     present: function (rgba, height) {
+      endRun();
       if (height !== pictureHeight) {
         pictureHeight = height;
         canvas.height = height;
@@ -426,7 +436,13 @@
     },
     // Resolves on the next input, after timeoutMs (0: a turn of the browser; -1: input alone).
     sleep: function (timeoutMs) {
-      return new Promise(function (resolve) {
+      endRun();
+      return new Promise(function (settle) {
+        function resolve() {
+          runStartMs = performance.now();
+          runTimed = false;
+          settle();
+        }
         if (timeoutMs === 0 || events.length > 0) {
           stats.turns++;
           turn.port1.onmessage = function () {
