@@ -8,7 +8,7 @@
 
   var INSTALL = '/PROGRAMM';
   var USER = '/LERNOX';
-  var PROGRAM_FILES = ['LERNOX.EXE', 'lernox.fnt', 'lernox.hil', 'HANDBUCH.TXT'];
+  var PROGRAM_FILES = ['LERNOX.EXE', 'lernox.fnt', 'lernox.hil'];
   var SCREEN_WIDTH = 640;
 
   var canvas = document.getElementById('screen');
