@@ -105,7 +105,8 @@ void ShowQuestion(int separator_slot, int position);
 void DrawPositionBox(int position);
 // The question lines alone, as they come back after a screen that covered them.
 void DrawQuestionLines(int separator_slot);
-// Covers the question lines and the answer line with the area's colour.
+// Covers the question lines and the answer line with the area's colour; a typed answer and its
+// cursor are drawn again on the line.
 void EraseQuestion();
 // Empties the typed answer and the text the field remembers, after an answer and at a restart.
 void EmptyAnswer();

@@ -143,6 +143,8 @@ void EraseQuestion() {
   FillRectangle(9, 161, 631, 379, kAreaColour);
   FillRectangle(9, 400, 631, 426, kAreaColour);
   MouseShow();
+  // A key read before the countdown's cover is part of the answer: the line must not hide it.
+  EditLineShow(AnswerField);
 }
 
 void EmptyAnswer() {

@@ -38,6 +38,13 @@ bool CursorHidden(const EditLine& field, int n) {
   return n == field.maxLen && !field.cursorWhenFull;
 }
 
+// The text the field has cells for, and the cursor behind it where it has a cell for that too.
+void DrawShownText(const EditLine& field) {
+  std::string shown(EditLineShownText(field));
+  if (!CursorHidden(field, static_cast<int>(shown.size()))) shown += kCursor;
+  DrawFieldText(field, shown, field.x);
+}
+
 }  // namespace
 
 const std::array<EditLineLayout, 4> kEditLineLayouts = {{
@@ -70,7 +77,14 @@ void EditLineStart(const EditLine& field) {
   if (field.text.empty()) return;
   MouseHide();
   ClearCells(field, field.x, CellX(field, field.maxLen + 1));
-  DrawFieldText(field, std::string(EditLineShownText(field)) + std::string(kCursor), field.x);
+  DrawShownText(field);
+  MouseShow();
+}
+
+void EditLineShow(const EditLine& field) {
+  if (field.text.empty()) return;
+  MouseHide();
+  DrawShownText(field);
   MouseShow();
 }
 

@@ -161,6 +161,9 @@ std::string_view EditLineShownText(const EditLine& field);
 // The start of a field that shows its initial text itself (the search term): when the text is
 // not empty, clears the whole width and draws the text followed by the cursor.
 void EditLineStart(const EditLine& field);
+// Draws the text again with its cursor over cells the caller has just cleared (nothing when the
+// text is empty, which shows no cursor before the first key).
+void EditLineShow(const EditLine& field);
 // Applies one key (possibly "") to the field and updates the screen.
 void EditLineStep(EditLine& field, std::string_view key);
 // Clears the cell behind the text, where a field with cursorWhenFull shows its cursor.

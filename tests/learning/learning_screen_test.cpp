@@ -143,6 +143,36 @@ TEST(LearningScreen, AKeyTypedDuringTheCountdownReachesTheAnswerLine) {
   EXPECT_EQ(AnswerLine(covered), "a\xfe");
 }
 
+// A key read in the pass that shows a timed question, before its countdown runs, is part of the
+// answer: the cover that hides the question leaves it on the answer line. A script's keys come at
+// once, as a learner's come while the next record is read from a long library.
+TEST(LearningScreen, AKeyReadBeforeTheCountdownStaysOnTheAnswerLine) {
+  const struct {
+    const char* name;
+    std::string to_a_new_question;
+    int questions_after_it;
+  } cases[] = {
+      {"the next question", Answer("x"), 1},
+      {"a restart through SETUP",
+       std::string(kSetup) + SetupMode(2) + kSetupOk + "wait 0.3\nkey Space\n", 2},
+  };
+  for (const auto& c : cases) {
+    LearnRun run;
+    run.library = Library("G", {{{"Q1"}, {"x"}}, {{"Q2"}, {"x"}}, {{"Q3"}, {"x"}}});
+    run.settings[8] = "3";
+    std::string script =
+        c.to_a_new_question + "type x\nwait 4\n" + run.Shot("covered.pgm") + "key Enter\n";
+    for (int question = 0; question < c.questions_after_it; ++question) script += Answer("x");
+    EXPECT_EQ(run.Start(script + "wait 0.5\n").exit_status, 3) << c.name;
+    Pgm covered = run.Screen("covered.pgm");
+    EXPECT_TRUE(Filled(covered, 9, 161, 631, 379, 3)) << c.name << ": the question is covered";
+    EXPECT_EQ(AnswerLine(covered), "x\xfe") << c.name;
+    const std::vector<std::string> log = run.LearningLog();
+    ASSERT_EQ(log.size(), 6u) << c.name;
+    EXPECT_EQ(log[3], "Richtig    : 3") << c.name;
+  }
+}
+
 struct Redraw {
   const char* name;
   const char* command;
