@@ -3,8 +3,9 @@
 // while the main menu waits 10 s, and the validation of a 32,766-line library in the learner's
 // folder of the page against the native program. Native: a headless run that loads it 20 times,
 // less one that opens and cancels the file dialog 20 times. The page: the longest the program ran
-// without a turn of the browser after the dialog's OK, less the same after its cancel. Native and
-// page alternate round by round, the order swapped every round; the ratios are pairwise.
+// after the dialog's OK before its next turn of the browser or frame, less the same after its
+// cancel, medians of 10 each. Native and page alternate round by round, the order swapped every
+// round; the ratios are pairwise.
 // Usage: node bench/web_bench.js WEB_BUILD_DIR NATIVE_BUILD_DIR [transfer|page|validation]
 'use strict';
 const { chromium } = require('../tests/web/node_modules/playwright-core');
@@ -91,7 +92,7 @@ function nativeValidation(work) {
   return () => (run(program, 'load.txt') - run(program, 'cancel.txt')) / 20;
 }
 
-// The page's side: the library goes into the learner's folder, then each round loads it 20 times
+// The page's side: the library goes into the learner's folder, then each round loads it 10 times
 // and cancels the dialog 10 times (ms per load: the medians' difference).
 async function pageValidation(browser, url) {
   const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
