@@ -22,90 +22,16 @@
 
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/dos_alias_reference.h"
 #include "platform/dos_test_tree.h"
 #include "platform/internal/dos_host.h"
 #include "support/test_support.h"
 
 namespace {
 
-// The reference: every shown name numbered in one pass in host-name byte order, each alias the
-// first of STEM~1, STEM~2, ... that no short name and no earlier alias holds.
-std::optional<std::string> InCodePage(std::string_view host_name) {
-  std::string out;
-  std::size_t pos = 0;
-  while (pos < host_name.size()) {
-    auto c = static_cast<unsigned char>(host_name[pos]);
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      ++pos;
-      continue;
-    }
-    int b = UnicodeToCp437(DecodeUtf8(host_name, pos));
-    if (b < 0) return std::nullopt;
-    out.push_back(static_cast<char>(b));
-  }
-  return out;
-}
-
-std::string AliasCharacters(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c == ' ' || c == '.' || (c >= 0x80 && c < 0xC0)) continue;
-    std::string one(1, static_cast<char>(c));
-    out += c < 0x80 && DosIsShortName(one) ? DosUpper(one) : "_";
-  }
-  return out;
-}
-
-std::string FirstFreeAlias(std::string_view host_name, std::unordered_set<std::string>& taken) {
-  std::size_t dot = host_name.rfind('.');
-  std::string_view base_part = host_name;
-  std::string extension;
-  if (dot != std::string_view::npos && dot > 0) {
-    base_part = host_name.substr(0, dot);
-    std::string characters = AliasCharacters(host_name.substr(dot + 1));
-    if (!characters.empty()) extension = "." + characters.substr(0, 3);
-  }
-  std::string base = AliasCharacters(base_part).substr(0, 6);
-  if (base.empty()) base = "_";
-  for (uint64_t number = 1;; ++number) {
-    std::string suffix = "~" + std::to_string(number);
-    std::string alias = base.substr(0, std::min<std::size_t>(6, 8 - suffix.size())) + suffix;
-    if (taken.insert(alias + extension).second) return alias + extension;
-  }
-}
-
-// Host name and DOS name of every entry DOS shows, in DOS-name order.
-std::vector<std::pair<std::string, std::string>> EagerNames(const std::string& host_dir) {
-  std::vector<std::pair<std::string, bool>> found;  // host name, shown
-  DIR* dir = opendir(host_dir.c_str());
-  while (const dirent* item = readdir(dir)) {
-    std::string name = item->d_name;
-    if (name != "." && name != "..")
-      found.emplace_back(name,
-                         name[0] != '.' && (item->d_type == DT_REG || item->d_type == DT_DIR));
-  }
-  closedir(dir);
-  std::sort(found.begin(), found.end());
-  std::unordered_set<std::string> taken;
-  std::vector<std::pair<std::string, std::string>> named;
-  std::vector<std::size_t> need_alias;
-  for (const auto& [host_name, shown] : found) {
-    if (!shown) continue;
-    std::optional<std::string> in_page = InCodePage(host_name);
-    std::string spelling = in_page ? DosUpper(*in_page) : "";
-    if (in_page && DosIsShortName(spelling) && taken.insert(spelling).second) {
-      named.emplace_back(host_name, spelling);
-    } else {
-      need_alias.push_back(named.size());
-      named.emplace_back(host_name, "");
-    }
-  }
-  for (std::size_t i : need_alias) named[i].second = FirstFreeAlias(named[i].first, taken);
-  std::sort(named.begin(), named.end(),
-            [](const auto& a, const auto& b) { return a.second < b.second; });
-  return named;
-}
+using dos_alias_reference::EagerNames;
+using dos_alias_reference::InCodePage;
+using dos_alias_reference::PatternMatches;
 
 struct AliasFolder {
   TempDir dir;
@@ -202,33 +128,6 @@ TEST(DosAliases, EveryAliasLeadsToItsHostNameAndBackInAnyOrder) {
   const std::string dos_dir = DosPathOfHost(folder.dir.path);
   for (const auto& [host, dos] : named)
     EXPECT_EQ(DosPathOfHost(folder.dir.File(host)), dos_dir + "\\" + dos) << host;
-}
-
-// The wildcard test of a DOS name: name and extension as the 11 characters of a directory entry,
-// "*" filling the rest of its part with "?".
-bool PatternMatches(const std::string& pattern, const std::string& dos_name) {
-  auto fields = [](const std::string& name) {
-    std::string out(11, ' ');
-    std::size_t dot = name.find('.');
-    std::string base = name.substr(0, dot);
-    std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
-    auto fill = [&](const std::string& part, std::size_t start, std::size_t width) {
-      for (std::size_t i = 0; i < part.size() && i < width; ++i) {
-        if (part[i] == '*') {
-          for (std::size_t j = i; j < width; ++j) out[start + j] = '?';
-          return;
-        }
-        out[start + i] = part[i];
-      }
-    };
-    fill(base, 0, 8);
-    fill(extension, 8, 3);
-    return out;
-  };
-  std::string wanted = fields(pattern), name = fields(dos_name);
-  for (std::size_t i = 0; i < 11; ++i)
-    if (wanted[i] != '?' && wanted[i] != name[i]) return false;
-  return true;
 }
 
 // Folders of names drawn to collide: a few bases that share their first letters, case twins,
@@ -451,6 +350,30 @@ TEST(DosAliases, ASearchGoesOnThroughTheFolderAsItBeganWhileItChanges) {
   const auto after = EagerNames(dir.path);
   for (std::size_t i = 0; i < after.size(); i += 37)
     EXPECT_EQ(DosToHostPath("D:\\" + after[i].second), dir.File(after[i].first));
+  unsetenv("LX_DRIVES");
+  DosReset();
+}
+
+// A name DOS shows opens the entry it is shown for, though another host entry spells alike: a
+// name outside the code page whose bytes upper-case to it (0x84 is "ä" in the page, 0x83 "â",
+// whose capital is "A"), a pipe DOS does not show.
+TEST(DosAliases, ANameDosShowsOpensTheEntryItIsShownFor) {
+  TempDir dir;
+  for (const char* name : {"MÄUSE.BIB", "M\x84USE.BIB", "Vokabeln x.bib",
+                           "VOK\x83"
+                           "BE~1.BIB",
+                           "abc.bib"})
+    WriteFile(dir.File(name), "");
+  for (const char* name : {"ABC.BIB", "VOKABE~2.BIB"}) mkfifo(dir.File(name).c_str(), 0600);
+  WriteFile(dir.File("Vokabeln y.bib"), "");
+  setenv("LX_DRIVES", ("D=" + dir.path).c_str(), 1);
+  DosReset();
+  const auto named = EagerNames(dir.path);
+  ASSERT_EQ(named.size(), 6u);
+  for (const auto& [host, dos] : named) {
+    EXPECT_EQ(DosToHostPath("D:\\" + dos), dir.File(host)) << dos;
+    DosReset();  // each lookup on a listing of its own
+  }
   unsetenv("LX_DRIVES");
   DosReset();
 }

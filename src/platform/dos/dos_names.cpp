@@ -253,13 +253,15 @@ DosAliasStart DosAliasStartOf(std::string_view host_name) {
 }
 
 const DosDirEntry* DosFindEntry(const DosListing& listing, std::string_view dos_name) {
-  IndexEntries(listing);
   const std::string wanted = DosUpper(dos_name);
+  // A name DOS shows means the entry it shows it for, though another host name may spell alike:
+  // one outside the code page whose bytes upper-case to it, one DOS does not show (a pipe).
+  if (int64_t shown = DosEntryNamed(listing, wanted); shown >= 0)
+    return &listing.entries[static_cast<std::size_t>(shown)];
+  IndexEntries(listing);
   if (auto found = listing.by_spelling.find(wanted); found != listing.by_spelling.end())
     return &listing.entries[found->second];
-  if (wanted.find('~') == std::string::npos) return nullptr;
-  int64_t index = DosAliasEntry(listing, wanted);
-  return index < 0 ? nullptr : &listing.entries[static_cast<std::size_t>(index)];
+  return nullptr;
 }
 
 int64_t DosEntryNamed(const DosListing& listing, std::string_view dos_name) {

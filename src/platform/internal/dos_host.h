@@ -98,8 +98,8 @@ std::shared_ptr<const DosListing> DosListHostDirectory(const std::string& host_d
 void DosListingChanged(const std::string& host_dir);
 // Forgets every listing.
 void DosForgetListings();
-// The entry a DOS name means in a listing: the first in byte order whose spelling it is without
-// regard to case, else the one whose alias it is; null for none.
+// The entry a DOS name means in a listing, without regard to case: the one DOS shows under it,
+// else the first in host-name byte order whose spelling it is; null for none.
 const DosDirEntry* DosFindEntry(const DosListing& listing, std::string_view dos_name);
 // The shown entry whose DOS name is `dos_name` (upper case), or -1.
 int64_t DosEntryNamed(const DosListing& listing, std::string_view dos_name);
