@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seeds of the fuzz targets that sit at the library format's limits into fuzz/corpus/:
 32,766 and 32,767 lines (in library_fuzz_limits/), 14 and 15 question lines, 254 and 255 answer lines, CR-only line ends,
-Ctrl-Z, NUL bytes and a UTF-8 byte order mark; and scripts for the headless back end's parser.
+Ctrl-Z, NUL bytes and a UTF-8 byte order mark; scripts for the headless back end's parser; and
+folders for the DOS listing's names.
 Run it from anywhere; it replaces only the files it writes."""
 import os
 
@@ -72,6 +73,18 @@ def main():
           "shot a.png\nshot b.pgm\ntext c.txt\nclose\nquit\n")
     write("script_fuzz", "comments_and_blanks", "# comment\n\n   \nwait 1\r\nkey Space\n")
     write("script_fuzz", "bad_line", "click 1\n")
+
+    names = lambda lines: ("\n".join(lines) + "\n").encode("utf-8", "surrogateescape")
+    write("dos_listing_fuzz", "one_base", names(
+        ["Vokabeln Lektion %02d.bib" % i for i in range(1, 14)]
+        + ["VOKABE~3.BIB", "vokab~12.bib", "/Unterordner lang 1", "/Unterordner lang 2"]))
+    write("dos_listing_fuzz", "twins_and_umlauts", names(
+        ["abc.bib", "ABC.BIB", "Abc.Bib", "MÄUSE.BIB", "Mäuse.bib", "Über 1 Straße.txt",
+         "日本語 1.bib", "日本語 2.bib", " x.bib", "x.y.z.bib", "AB~~~~ 1.txt", "AB~~~~11.TXT",
+         ".versteckt", "abc.", "vokabeln.bibx"]))
+    # Bytes outside UTF-8 that upper-case to the name DOS shows for another entry.
+    write("dos_listing_fuzz", "spelled_alike", names(
+        ["MÄUSE.BIB", "M\udc84USE.BIB", "Vokabeln x.bib", "VOK\udc83BE~1.BIB"]))
 
 
 if __name__ == "__main__":
