@@ -296,15 +296,21 @@ TEST(DosAliases, LargeRandomFoldersNumberAndOrderAsTheFullNumbering) {
 }
 
 // A search for files only in a folder whose first names in DOS order are more directories than
-// the search puts in order at first, and at its first growth, still finds the files after them.
+// the search puts in order at first, and at its first growth, still finds the files after them;
+// with the directories it lists them all in the order of the full numbering.
 TEST(DosAliases, FilesAfterManyDirectoriesAreFound) {
   TempDir dir;
-  for (int i = 0; i < 8300; ++i) mkdir(dir.File("A" + std::to_string(i)).c_str(), 0755);
-  for (const char* name : {"B.BIB", "Bücher lang.bib"}) WriteFile(dir.File(name), "");
+  char name[32];
+  for (int i = 0; i < 8300; ++i) {
+    std::snprintf(name, sizeof name, "%04d Ordner", i);  // 0000OR~1 and on
+    mkdir(dir.File(name).c_str(), 0755);
+  }
+  for (const char* file : {"PLAN.BIB", "Zettel lang.bib"}) WriteFile(dir.File(file), "");
   setenv("LX_DRIVES", ("D=" + dir.path).c_str(), 1);
   DosReset();
-  EXPECT_EQ(FindNames("D:\\*.*", 0), (std::vector<std::string>{"B.BIB", "B_CHER~1.BIB"}));
-  EXPECT_EQ(FindNames("D:\\*.*", 16).size(), 8302u);
+  EXPECT_EQ(FindNames("D:\\*.*", 0), (std::vector<std::string>{"PLAN.BIB", "ZETTEL~1.BIB"}));
+  EXPECT_EQ(FindNames("D:\\*.*", 16),
+            DosNamesOf(EagerNames(dir.path), [](auto&, auto&) { return true; }));
   unsetenv("LX_DRIVES");
   DosReset();
 }
