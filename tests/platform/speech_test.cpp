@@ -7,11 +7,14 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,25 +28,44 @@
 
 namespace {
 
-// The audio path of the test's back end: every sample the synthesizer delivers, and how many
-// texts it finished.
+// The audio path of the test's back end, a buffer that is never played: every sample the
+// synthesizer delivers up to its room, and how many texts it finished; and for each generation,
+// how many deliveries and ends came for it.
 struct Heard {
   std::mutex mutex;
   std::vector<int16_t> samples;
+  size_t room = SIZE_MAX;
   int rate_hz = 0;
   int texts_ended = 0;
+  std::map<uint64_t, int> deliveries, ends;
 };
 Heard g_heard;
 
-size_t Hear(const int16_t* samples, size_t count, int rate_hz) {
+size_t Hear(const int16_t* samples, size_t count, int rate_hz, uint64_t generation) {
   std::lock_guard lock(g_heard.mutex);
   if (count == 0) {
     ++g_heard.texts_ended;
-  } else {
-    g_heard.samples.insert(g_heard.samples.end(), samples, samples + count);
-    g_heard.rate_hz = rate_hz;
+    ++g_heard.ends[generation];
+    return 0;
   }
-  return count;
+  ++g_heard.deliveries[generation];
+  const size_t taken = std::min(count, g_heard.room - g_heard.samples.size());
+  g_heard.samples.insert(g_heard.samples.end(), samples, samples + taken);
+  g_heard.rate_hz = rate_hz;
+  return taken;
+}
+
+void MakeRoom(size_t room) {
+  std::lock_guard lock(g_heard.mutex);
+  g_heard.room = room;
+}
+int Deliveries(uint64_t generation) {
+  std::lock_guard lock(g_heard.mutex);
+  return g_heard.deliveries[generation];
+}
+int Ends(uint64_t generation) {
+  std::lock_guard lock(g_heard.mutex);
+  return g_heard.ends[generation];
 }
 
 size_t HeardSamples() {
@@ -73,7 +95,10 @@ struct Listening : ::testing::Test {
     ReadHostSettings();
     std::lock_guard lock(g_heard.mutex);
     g_heard.samples.clear();
+    g_heard.room = SIZE_MAX;
     g_heard.texts_ended = 0;
+    g_heard.deliveries.clear();
+    g_heard.ends.clear();
     g_backend.speech_samples = Hear;
   }
 };
@@ -121,24 +146,39 @@ TEST_F(Listening, TheSynthesizerSpeaksAGermanQuestion) {
   EXPECT_GT(loud_frames, frames / 5);
 }
 
+// The long text waits for room in the full buffer when the cut-off comes, however fast or slow the
+// machine. The worker hands samples over without holding the program up, so one delivery of the
+// old text may still come after the cut-off, tagged with its generation; then the worker leaves
+// it. A text said next after the cut-off ends only once the worker has left the old one.
 TEST_F(Listening, ANewTextCutsOffTheOldAndStopSilencesAtOnce) {
+  MakeRoom(20000);
   SpeechSay(kLongText);
-  ASSERT_TRUE(Eventually([] { return HeardSamples() > 0; }));
+  ASSERT_TRUE(Eventually([] { return HeardSamples() == 20000; }));
+  const uint64_t long_text = backend.speech.back().generation;
+  const int long_text_deliveries = Deliveries(long_text);
   SpeechSay("Ja");
-  const size_t before_cut = HeardSamples();
-  ASSERT_TRUE(Eventually([] { return TextsEnded() == 1; }));
-  // What came after the cut is the short word alone, and the long text never ended.
-  EXPECT_LT(HeardSamples() - before_cut, static_cast<size_t>(g_heard.rate_hz));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(TextsEnded(), 1);
+  const uint64_t word = backend.speech.back().generation;
+  EXPECT_GT(word, long_text);
+  MakeRoom(SIZE_MAX);
+  ASSERT_TRUE(Eventually([&] { return Ends(word) == 1; }));
+  EXPECT_LE(Deliveries(long_text), long_text_deliveries + 1);
+  EXPECT_EQ(Ends(long_text), 0);
+  // The word alone (with at most that one late delivery), well under a second.
+  EXPECT_LT(HeardSamples() - 20000, static_cast<size_t>(g_heard.rate_hz));
 
+  const size_t full = HeardSamples() + 20000;
+  MakeRoom(full);
   SpeechSay(kLongText);
-  ASSERT_TRUE(Eventually([&] { return HeardSamples() > before_cut + 20000; }));
+  const uint64_t second_long_text = backend.speech.back().generation;
+  ASSERT_TRUE(Eventually([&] { return HeardSamples() == full; }));
+  const int before_stop = Deliveries(second_long_text);
   SpeechStop();
-  const size_t at_stop = HeardSamples();
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(HeardSamples(), at_stop);
-  EXPECT_EQ(TextsEnded(), 1);
+  EXPECT_GT(backend.speech.back().generation, second_long_text);
+  SpeechSayNext("Ja");
+  MakeRoom(SIZE_MAX);
+  ASSERT_TRUE(Eventually([&] { return Ends(backend.speech.back().generation) == 1; }));
+  EXPECT_LE(Deliveries(second_long_text), before_stop + 1);
+  EXPECT_EQ(Ends(second_long_text), 0);
 }
 
 TEST_F(Listening, ATextSaidNextFollowsTheOneBeingSpoken) {

@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/internal/backend.h"
 #include "platform/internal/host_input.h"
+#include "platform/internal/speech_voices.h"
 #include "platform/speaker.h"
 #include "platform/speech.h"
 
@@ -26,6 +27,7 @@ struct FakeSound {
 struct FakeSpeech {
   int64_t start_ms;
   std::string text;
+  uint64_t generation;
   bool cuts_off, synthesized;
 };
 
@@ -53,8 +55,10 @@ struct FakeBackend {
         [](int64_t start_ms, double freq_hz, double duration_ms, ToneVoice voice) {
           active_->sounds.push_back(FakeSound{start_ms, freq_hz, duration_ms, voice});
         },
-        [](int64_t start_ms, std::string_view text, bool cuts_off, bool synthesized) {
-          active_->speech.push_back(FakeSpeech{start_ms, std::string(text), cuts_off, synthesized});
+        [](int64_t start_ms, std::string_view text, uint64_t generation, bool cuts_off,
+           bool synthesized) {
+          active_->speech.push_back(
+              FakeSpeech{start_ms, std::string(text), generation, cuts_off, synthesized});
         },
         nullptr,
         [] {},
@@ -67,7 +71,7 @@ struct FakeBackend {
   }
   // Speech stops with the back end: no sample of it may reach a back end that is gone.
   ~FakeBackend() {
-    SpeechStop();
+    SpeechStopBeforeBackendGoes();
     g_backend = saved_backend_;
     active_ = saved_active_;
   }

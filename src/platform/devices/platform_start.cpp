@@ -11,6 +11,7 @@
 #include "platform/internal/backend.h"
 #include "platform/internal/dos_host.h"
 #include "platform/internal/host_settings.h"
+#include "platform/internal/speech_voices.h"
 #include "platform/platform.h"
 
 namespace {
@@ -30,8 +31,8 @@ void NullPoll(PollKind /*kind*/, int64_t deadline_ms) {
 }
 void NullSound(int64_t /*start_ms*/, double /*freq_hz*/, double /*duration_ms*/,
                ToneVoice /*voice*/) {}
-void NullSpeech(int64_t /*start_ms*/, std::string_view /*utf8_text*/, bool /*cuts_off*/,
-                bool /*synthesized*/) {}
+void NullSpeech(int64_t /*start_ms*/, std::string_view /*utf8_text*/, uint64_t /*generation*/,
+                bool /*cuts_off*/, bool /*synthesized*/) {}
 void NullKeepAlive() {}
 void NullShutdown() {}
 
@@ -101,7 +102,7 @@ void PlatformStart() {
 }
 
 void PlatformExit(int status) {
-  SpeechStop();
+  SpeechStopBeforeBackendGoes();
   DosAbandonFiles();
   g_backend.shutdown();
   std::fflush(nullptr);

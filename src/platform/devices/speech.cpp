@@ -1,13 +1,16 @@
 // The speech service: texts queued for a worker thread that speaks them one after another with
 // the voice the host settings choose, so that the program never waits for a voice. A cut-off
 // counts one generation on; a voice still speaking for an older one stops at its next chunk (the
-// synthesizer) or is killed (the outside program), and its samples no longer reach the back end.
+// synthesizer) or is killed (the outside program). The program's thread never waits for the
+// worker: the lock they share guards the queue alone, samples go to the back end outside it tagged
+// with their generation, and the back end drops those of a generation it has seen cut off.
 #include "platform/speech.h"
 
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -37,9 +40,12 @@ struct SpeechState {
   std::mutex mutex;
   std::condition_variable wake;
   std::deque<Utterance> waiting;
-  uint64_t generation = 0;
+  // Counted on under the lock, read by the worker without it.
+  std::atomic<uint64_t> generation = 0;
   pid_t program_pid = -1;  // the outside program speaking now
   bool worker_started = false;
+  // Held by the worker while it hands samples over, and taken by SpeechStopBeforeBackendGoes only.
+  std::mutex delivering;
 };
 
 // Never destroyed: the worker may still run while the process ends.
@@ -52,16 +58,28 @@ SpeechState& State() {
 uint64_t g_worker_generation = 0;
 SpeechSampleSink g_worker_samples = nullptr;
 
-// Hands samples to the back end while the text is current, waiting while its buffer is full.
+bool Current(const SpeechState& state) {
+  return state.generation.load() == g_worker_generation;
+}
+
+// Hands samples to the back end while the text is current: how many it took, none once the text
+// is cut off.
+size_t Deliver(SpeechState& state, const int16_t* samples, size_t count, int rate_hz) {
+  std::lock_guard delivering(state.delivering);
+  if (!Current(state)) return 0;
+  return g_worker_samples(samples, count, rate_hz, g_worker_generation);
+}
+
+// Waits while the back end's buffer is full, and stops as soon as the text is cut off.
 bool DeliverSamples(const int16_t* samples, size_t count, int rate_hz) {
   SpeechState& state = State();
-  std::unique_lock lock(state.mutex);
-  while (state.generation == g_worker_generation) {
-    size_t taken = g_worker_samples(samples, count, rate_hz);
+  while (Current(state)) {
+    size_t taken = Deliver(state, samples, count, rate_hz);
     samples += taken;
     count -= taken;
     if (count == 0) return true;
-    state.wake.wait_for(lock, kFullBufferPause);
+    std::unique_lock lock(state.mutex);
+    state.wake.wait_for(lock, kFullBufferPause, [&] { return !Current(state); });
   }
   return false;
 }
@@ -69,10 +87,8 @@ bool DeliverSamples(const int16_t* samples, size_t count, int rate_hz) {
 void SpeakWithSynthesizer(const Utterance& utterance) {
   g_worker_samples = utterance.samples;
   if (!SynthesizerSpeak(utterance.text, DeliverSamples)) return;
-  SpeechState& state = State();
-  std::lock_guard lock(state.mutex);
   // An empty delivery ends the text, so that the back end knows no more samples follow.
-  if (state.generation == g_worker_generation) g_worker_samples(nullptr, 0, 0);
+  Deliver(State(), nullptr, 0, 0);
 }
 
 void SpeakWithProgram(const Utterance& utterance) {
@@ -81,7 +97,7 @@ void SpeakWithProgram(const Utterance& utterance) {
   SpeechState& state = State();
   {
     std::lock_guard lock(state.mutex);
-    if (state.generation == g_worker_generation)
+    if (Current(state))
       state.program_pid = program.pid;
     else
       kill(-program.pid, SIGKILL);
@@ -157,7 +173,8 @@ void Queue(std::string_view utf8_text, bool cuts_off) {
   std::lock_guard lock(state.mutex);
   if (cuts_off) CutOff(state);
   if (utf8_text.find_first_not_of(" \n") == std::string_view::npos) utterance.voice = Voice::kNone;
-  g_backend.speech(g_backend.now_ms(), utf8_text, cuts_off, utterance.voice == Voice::kSynthesizer);
+  g_backend.speech(g_backend.now_ms(), utf8_text, state.generation, cuts_off,
+                   utterance.voice == Voice::kSynthesizer);
   if (utterance.voice == Voice::kNone) return;
   StartWorker(state);
   state.waiting.push_back(std::move(utterance));
@@ -176,4 +193,11 @@ void SpeechSayNext(std::string_view utf8_text) {
 
 void SpeechStop() {
   Queue("", true);
+}
+
+void SpeechStopBeforeBackendGoes() {
+  SpeechStop();
+  // A delivery that began before the stop ends before the back end goes; later ones find the text
+  // cut off.
+  std::lock_guard delivering(State().delivering);
 }

@@ -214,8 +214,8 @@ void HeadlessSound(int64_t start_ms, double freq_hz, double duration_ms, ToneVoi
 
 // Lines "start-ms text", one for each text the program asked to speak, its line breaks written as
 // blanks. There is no voice: the texts are only logged.
-void HeadlessSpeech(int64_t start_ms, std::string_view utf8_text, bool /*cuts_off*/,
-                    bool /*synthesized*/) {
+void HeadlessSpeech(int64_t start_ms, std::string_view utf8_text, uint64_t /*generation*/,
+                    bool /*cuts_off*/, bool /*synthesized*/) {
   if (g_headless.speech_log == nullptr || utf8_text.empty()) return;
   std::string line = std::to_string(start_ms) + " " + std::string(utf8_text);
   std::replace(line.begin(), line.end(), '\n', ' ');

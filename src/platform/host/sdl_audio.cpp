@@ -42,16 +42,23 @@ struct Tone {
   ToneVoice voice = ToneVoice::kSpeaker;
 };
 
-// Speech at the device's rate, waiting to be played, and the resampler's state between deliveries:
-// the last sample taken and how far past it the next output sample lies, in input samples.
+// Speech at the device's rate, waiting to be played.
 struct SpeechBuffer {
   std::vector<int16_t> samples;
   size_t head = 0, count = 0;
-  bool text_open = false;  // the samples of a text are coming; its end has not
-  int16_t previous = 0;
-  double phase = 0;
+  bool text_open = false;   // the samples of a text are coming; its end has not
+  uint64_t generation = 0;  // of the last cut-off: samples of older ones are dropped
   int64_t last_sample = 0;  // the device sample that played the last speech sample
 };
+
+// The speech worker's own: the resampler's state between deliveries (the last sample taken and how
+// far past it the next output sample lies, in input samples) and the samples it is handing over.
+struct Resampler {
+  int16_t previous = 0;
+  double phase = 0;
+  std::vector<int16_t> out;
+};
+Resampler g_resampler;
 
 enum class AudioStatus { kClosed, kOpen, kUnavailable };
 
@@ -206,42 +213,59 @@ void SdlAudioQueue(int64_t now_ms, int64_t start_ms, double freq_hz, double dura
   SDL_UnlockAudioDevice(g_audio.device);
 }
 
-void SdlAudioSpeech(int64_t now_ms, bool cuts_off, bool synthesized) {
+void SdlAudioSpeech(int64_t now_ms, uint64_t generation, bool cuts_off, bool synthesized) {
   // An outside program may need the device for itself.
   if (synthesized ? !Opened(now_ms) : g_audio.status != AudioStatus::kOpen) return;
   SDL_LockAudioDevice(g_audio.device);
-  if (cuts_off) DropSpeech();
+  if (cuts_off) {
+    DropSpeech();
+    g_audio.speech.generation = generation;
+  }
   SDL_UnlockAudioDevice(g_audio.device);
 }
 
-size_t SdlAudioSpeechSamples(const int16_t* samples, size_t count, int rate_hz) {
+// The worker holds the device lock only to look and to copy, never while it resamples: the
+// program's thread and the callback take the same lock, and the worker runs at a lower priority.
+size_t SdlAudioSpeechSamples(const int16_t* samples, size_t count, int rate_hz,
+                             uint64_t generation) {
   // Without a device the speech is silent: every sample is taken at once.
   if (g_audio.status != AudioStatus::kOpen) return count;
-  SDL_LockAudioDevice(g_audio.device);
   SpeechBuffer& speech = g_audio.speech;
+  SDL_LockAudioDevice(g_audio.device);
+  const bool current = generation == speech.generation;
+  const bool text_open = speech.text_open;
+  const size_t room = speech.samples.size() - speech.count;
+  if (current && count == 0) speech.text_open = false;
+  SDL_UnlockAudioDevice(g_audio.device);
+  // A text cut off is dropped whole: the worker is on its way to the next.
+  if (!current) return count;
+  if (count == 0) return 0;
+
+  // Linear interpolation; an input sample gives at most this many output samples.
+  Resampler& resampler = g_resampler;
+  if (!text_open) resampler = Resampler{0, 0, std::move(resampler.out)};
+  resampler.out.clear();
+  const double step = static_cast<double>(rate_hz) / g_audio.rate;
+  const size_t most_per_sample = static_cast<size_t>(std::ceil(1 / step)) + 1;
   size_t taken = 0;
-  if (count == 0) {
-    speech.text_open = false;
-  } else {
-    if (!speech.text_open) {
-      speech.text_open = true;
-      speech.previous = 0;
-      speech.phase = 0;
-    }
-    // Linear interpolation; an input sample gives at most this many output samples.
-    const double step = static_cast<double>(rate_hz) / g_audio.rate;
-    const size_t most_per_sample = static_cast<size_t>(std::ceil(1 / step)) + 1;
+  while (taken < count && room - resampler.out.size() >= most_per_sample) {
+    const int16_t next = samples[taken++];
+    for (; resampler.phase < 1; resampler.phase += step)
+      resampler.out.push_back(static_cast<int16_t>(
+          std::lround(resampler.previous + (next - resampler.previous) * resampler.phase)));
+    resampler.phase -= 1;
+    resampler.previous = next;
+  }
+
+  // Only the callback took samples meanwhile, or a cut-off dropped them all: the room has grown.
+  SDL_LockAudioDevice(g_audio.device);
+  if (generation == speech.generation) {
     const size_t capacity = speech.samples.size();
-    while (taken < count && capacity - speech.count >= most_per_sample) {
-      const int16_t next = samples[taken++];
-      for (; speech.phase < 1; speech.phase += step) {
-        speech.samples[(speech.head + speech.count) % capacity] = static_cast<int16_t>(
-            std::lround(speech.previous + (next - speech.previous) * speech.phase));
-        ++speech.count;
-      }
-      speech.phase -= 1;
-      speech.previous = next;
+    for (int16_t sample : resampler.out) {
+      speech.samples[(speech.head + speech.count) % capacity] = sample;
+      ++speech.count;
     }
+    speech.text_open = true;
     Resume();
   }
   SDL_UnlockAudioDevice(g_audio.device);

@@ -513,9 +513,9 @@ void SdlSound(int64_t start_ms, double freq_hz, double duration_ms, ToneVoice vo
   SdlAudioQueue(NowMs(), start_ms, freq_hz, duration_ms, voice);
 }
 
-void SdlSpeech(int64_t /*start_ms*/, std::string_view /*utf8_text*/, bool cuts_off,
-               bool synthesized) {
-  SdlAudioSpeech(NowMs(), cuts_off, synthesized);
+void SdlSpeech(int64_t /*start_ms*/, std::string_view /*utf8_text*/, uint64_t generation,
+               bool cuts_off, bool synthesized) {
+  SdlAudioSpeech(NowMs(), generation, cuts_off, synthesized);
 }
 
 // While another program runs the window keeps answering and shows the text screen; what the user

@@ -31,11 +31,12 @@ SDL_Cursor* SdlCreatePointerCursor(int scale);
 // the audio device on first use; without one the speaker stays silent.
 void SdlAudioQueue(int64_t now_ms, int64_t start_ms, double freq_hz, double duration_ms,
                    ToneVoice voice);
-// A new text to speak: with cuts_off the speech still buffered is dropped; a text the synthesizer
-// speaks opens the device for its samples.
-void SdlAudioSpeech(int64_t now_ms, bool cuts_off, bool synthesized);
+// A new text to speak: with cuts_off the speech still buffered is dropped, and so is any that comes
+// later for an older generation; a text the synthesizer speaks opens the device for its samples.
+void SdlAudioSpeech(int64_t now_ms, uint64_t generation, bool cuts_off, bool synthesized);
 // The synthesizer's samples from the speech worker (the SpeechSampleSink of the back end).
-size_t SdlAudioSpeechSamples(const int16_t* samples, size_t count, int rate_hz);
+size_t SdlAudioSpeechSamples(const int16_t* samples, size_t count, int rate_hz,
+                             uint64_t generation);
 // Pauses the device once everything queued has played, so that silence costs nothing; while it
 // still plays, the milliseconds until it wants this call again (-1: paused, no call wanted).
 int64_t SdlAudioIdle();

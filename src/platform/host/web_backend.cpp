@@ -166,8 +166,8 @@ void WebSound(int64_t start_ms, double freq_hz, double duration_ms, ToneVoice vo
   WebAudioQueue(NowMs(), start_ms, freq_hz, duration_ms, voice == ToneVoice::kSoft);
 }
 
-void WebSpeech(int64_t /*start_ms*/, std::string_view utf8_text, bool cuts_off,
-               bool /*synthesized*/) {
+void WebSpeech(int64_t /*start_ms*/, std::string_view utf8_text, uint64_t /*generation*/,
+               bool cuts_off, bool /*synthesized*/) {
   WebSpeak(utf8_text, cuts_off);
 }
 

@@ -19,8 +19,12 @@ enum class PollKind {
 
 // Takes samples of the synthesizer's speech, mono 16-bit at rate_hz, and returns how many it took:
 // fewer while its buffer is full (they are offered again shortly). No samples (count 0) end the
-// text. Called from the speech service's worker thread.
-using SpeechSampleSink = size_t (*)(const int16_t* samples, size_t count, int rate_hz);
+// text. Called from the speech service's worker thread without holding the program up, so that
+// samples of a text may still come after the program cut it off: generation is the one the text
+// was asked for in, and the sink drops samples and ends of a generation older than the last
+// cut-off it was told of.
+using SpeechSampleSink = size_t (*)(const int16_t* samples, size_t count, int rate_hz,
+                                    uint64_t generation);
 
 struct Backend {
   // Milliseconds since the back end opened. The headless clock moves only inside poll.
@@ -45,9 +49,11 @@ struct Backend {
   void (*sound)(int64_t start_ms, double freq_hz, double duration_ms, ToneVoice voice);
   // The program asked at start_ms to speak a UTF-8 text, after what is being spoken or, with
   // cuts_off, instead of it: the speech buffered so far is dropped (an empty text is silence).
-  // synthesized: the built-in synthesizer speaks it into speech_samples (else an outside program
-  // speaks it, or nothing).
-  void (*speech)(int64_t start_ms, std::string_view utf8_text, bool cuts_off, bool synthesized);
+  // generation counts the cut-offs so far, this one included; it comes before any sample of the
+  // text. synthesized: the built-in synthesizer speaks it into speech_samples (else an outside
+  // program speaks it, or nothing).
+  void (*speech)(int64_t start_ms, std::string_view utf8_text, uint64_t generation, bool cuts_off,
+                 bool synthesized);
   // The audio path of the built-in synthesizer; null where the back end has none, and then the
   // synthesizer is not started.
   SpeechSampleSink speech_samples;

@@ -1,5 +1,5 @@
-// The two voices behind the speech service, each used from the service's worker thread only: the
-// built-in synthesizer and the outside program.
+// The two voices behind the speech service, each used from the service's worker thread only (the
+// built-in synthesizer and the outside program), and the stop before a back end goes.
 #pragma once
 
 #include <sys/types.h>
@@ -34,3 +34,7 @@ void SpeechProgramFeed(SpeechProgram& program, std::string_view text);
 // names nothing else, so that killing its group cannot hit a stranger.
 void SpeechProgramAwaitEnd(const SpeechProgram& program);
 void SpeechProgramReap(const SpeechProgram& program);
+
+// SpeechStop, and returns once no sample is on its way to the back end: the worker hands samples
+// over without holding the program up, so that one may still arrive after a plain SpeechStop.
+void SpeechStopBeforeBackendGoes();
