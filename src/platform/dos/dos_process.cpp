@@ -1,6 +1,6 @@
-// Running an outside program and waiting for it, and writing to a device or FIFO that does not
-// take its bytes at once, while the window keeps answering and a request to end is served: the
-// printer and the command interpreter's programs.
+// Starting an outside program; running one and waiting for it, and writing to a device or FIFO
+// that does not take its bytes at once, while the window keeps answering and a request to end is
+// served: the printer and the command interpreter's programs.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -85,18 +85,20 @@ std::string ReadOutput(int fd) {
   return output;
 }
 
-pid_t Spawn(const HostProgram& program, int input_fd, int output_fd) {
+}  // namespace
+
+pid_t SpawnHostProgram(const HostSpawn& spawn) {
+  if (spawn.argv.empty()) return -1;
   std::vector<char*> args;
-  for (const std::string& arg : program.argv) args.push_back(const_cast<char*>(arg.c_str()));
+  for (const std::string& arg : spawn.argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (input_fd >= 0) posix_spawn_file_actions_adddup2(&actions, input_fd, STDIN_FILENO);
-  if (output_fd >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, output_fd, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output_fd, STDERR_FILENO);
-  }
-  // Ignored signals stay ignored across exec: the child gets the host's defaults back.
+  const int fds[] = {spawn.input_fd, spawn.output_fd, spawn.error_fd};
+  for (int target = STDIN_FILENO; target <= STDERR_FILENO; ++target)
+    if (fds[target] >= 0) posix_spawn_file_actions_adddup2(&actions, fds[target], target);
+  // Ignored signals stay ignored across exec, and a blocked one blocked (the speech worker blocks
+  // them all): the child gets the host's defaults back.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t defaults, none;
@@ -106,17 +108,20 @@ pid_t Spawn(const HostProgram& program, int input_fd, int output_fd) {
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (spawn.own_group) {
+    posix_spawnattr_setpgroup(&attributes, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attributes, flags);
   pid_t pid = 0;
-  int spawned = program.search_path
+  int spawned = spawn.search_path
                     ? posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ)
                     : posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return spawned == 0 ? pid : -1;
 }
-
-}  // namespace
 
 HostProgramOutcome RunHostProgram(const HostProgram& program) {
   if (g_backend.run_program != nullptr) {
@@ -128,7 +133,8 @@ HostProgramOutcome RunHostProgram(const HostProgram& program) {
   if (program.input != nullptr && pipe2(pipe_fds, O_CLOEXEC) != 0) return {};
   if (program.output != nullptr) program.output->clear();
   const int output_fd = program.output != nullptr ? OutputFile() : -1;
-  const pid_t pid = Spawn(program, pipe_fds[0], output_fd);
+  const pid_t pid = SpawnHostProgram(
+      {program.argv, program.search_path, pipe_fds[0], output_fd, output_fd, false});
   if (pipe_fds[0] >= 0) close(pipe_fds[0]);
   int feed_fd = pipe_fds[1];
   if (pid < 0) {

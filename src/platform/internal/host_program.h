@@ -1,6 +1,9 @@
-// Running an outside program (the editor, a print command) and waiting for it while the program
-// keeps serving the window and requests to end, and writing to a device or FIFO that way.
+// Starting an outside program; running one (the editor, a print command) and waiting for it while
+// the program keeps serving the window and requests to end, and writing to a device or FIFO that
+// way.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <string_view>
@@ -31,6 +34,20 @@ struct HostProgramOutcome {
   HostProgramEnd end = HostProgramEnd::kNotStarted;
   int exit_status = 0;
 };
+
+// How an outside program starts: without a shell, with an open signal mask and the host's default
+// for the signals this process ignores. A descriptor of -1 leaves the child ours.
+struct HostSpawn {
+  const std::vector<std::string>& argv;  // argv[0]: a path, or a name looked up on PATH
+  bool search_path = false;
+  int input_fd = -1;
+  int output_fd = -1;
+  int error_fd = -1;
+  bool own_group = false;  // it leads a process group of its own
+};
+
+// Starts the program and returns at once: its process id, -1 when it could not be started.
+pid_t SpawnHostProgram(const HostSpawn& spawn);
 
 // Runs the program and waits for it. About every 10 ms meanwhile the back end is kept alive (the
 // window answers; input meanwhile is not the program's) and a request to end is looked at: it
