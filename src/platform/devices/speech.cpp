@@ -6,8 +6,9 @@
 // with their generation, and the back end drops those of a generation it has seen cut off.
 #include "platform/speech.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr auto kFullBufferPause = std::chrono::milliseconds(40);
-constexpr int kWorkerNice = 10;
 
 enum class Voice { kNone, kSynthesizer, kProgram };
 
@@ -112,8 +112,11 @@ void SpeakWithProgram(const Utterance& utterance) {
 }
 
 void Work() {
-  // Below the program's own thread: the voice gives way when both want the CPU.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
+  // The idle class: any other thread that wakes takes the CPU from the voice at once. A lower nice
+  // value is not enough: the scheduler lets a running thread finish its slice (some 3 ms) first,
+  // and the synthesizer is busy just when a new question is being drawn and shown.
+  const sched_param idle{};
+  pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
   SpeechState& state = State();
   for (;;) {
     Utterance utterance;

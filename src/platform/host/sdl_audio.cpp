@@ -225,7 +225,7 @@ void SdlAudioSpeech(int64_t now_ms, uint64_t generation, bool cuts_off, bool syn
 }
 
 // The worker holds the device lock only to look and to copy, never while it resamples: the
-// program's thread and the callback take the same lock, and the worker runs at a lower priority.
+// program's thread and the callback take the same lock, and the worker may lose its CPU any time.
 size_t SdlAudioSpeechSamples(const int16_t* samples, size_t count, int rate_hz,
                              uint64_t generation) {
   // Without a device the speech is silent: every sample is taken at once.
