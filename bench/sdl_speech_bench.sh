@@ -15,7 +15,7 @@
 set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-$source_dir/build-bench}
-pairs=${LX_BENCH_PAIRS:-4}
+pairs=${LX_BENCH_PAIRS:-8}
 keys=${LX_BENCH_KEYS:-20}
 waits=${LX_BENCH_WAITS:-3}
 wait_seconds=3
@@ -27,10 +27,18 @@ bare=$build_dir/bench/bare_sdl_window
 probe=$build_dir/bench/x_key_probe
 . "$source_dir/tools/xvfb_session.sh"
 
-work=$(mktemp -d)
+# The installations lie in the build directory, as a user's would lie at home: the shared /tmp of
+# a machine where others build changes every few milliseconds, and the program lists a changed
+# directory again for the aliases of the path of each record it reads.
+work=$(mktemp -d "$(cd "$build_dir" && pwd)/speech-bench.XXXXXX")
 on_pid="" off_pid="" bare_pid=""
+# The server goes last, once its clients have: a client that outlives it says its X connection
+# broke.
 cleanup() {
-  for pid in $on_pid $off_pid $bare_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
+  for pid in $on_pid $off_pid $bare_pid; do
+    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+  done
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -114,10 +122,18 @@ ratios() {
 }
 
 # One batch of Enter presses (an answer "x" first, not timed) into window $1: the median of the
-# key to the last damage, in ms.
+# key to the last damage, in ms. A batch whose probe fails is run again (at most twice more), with
+# the probe's message and the server's log on standard error, so that no pair loses a figure.
 latency_batch() {
-  focus "$1"
-  "$probe" "$1" "$keys" -x +Return | awk '{ print $2 }' | median
+  tries=0
+  until focus "$1" && "$probe" "$1" "$keys" -x +Return >"$work/batch" 2>"$work/batch.err"; do
+    tries=$((tries + 1))
+    echo "x_key_probe failed (try $tries): $(cat "$work/batch.err")" >&2
+    tail -n 5 "$work/xvfb.log" >&2
+    kill -0 "$xvfb_pid" 2>/dev/null || { echo "the X server is gone" >&2; exit 1; }
+    [ $tries -lt 3 ] || exit 1
+  done
+  awk '{ print $2 }' "$work/batch" | median
 }
 
 # One wait of a program after an Enter: "main_ms process_ms" of CPU over wait_seconds.

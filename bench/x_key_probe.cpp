@@ -3,6 +3,8 @@
 // nothing of the program in it. Each step is "+KEYSYM" (timed) or "-KEYSYM" (not timed); the list
 // of steps is repeated ROUNDS times. A step waits until the window has had no damage for 60 ms.
 // Prints one line a timed step: milliseconds from the press to the first and to the last damage.
+// Exits 1 when the server cannot be reached or a key brings no damage, 3 when the connection is
+// lost on the way (the server went or dropped the probe), saying which on standard error.
 // Usage: x_key_probe WINDOW_ID ROUNDS STEP...
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -23,6 +25,14 @@ double NowMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+int g_keys_pressed = 0;
+
+[[noreturn]] int LoseConnection(Display* display) {
+  std::fprintf(stderr, "x_key_probe: the connection to %s was lost after %d keys\n",
+               DisplayString(display), g_keys_pressed);
+  std::_Exit(3);
 }
 
 struct Probe {
@@ -66,7 +76,11 @@ int main(int argc, char** argv) {
   }
   Probe probe;
   probe.display = XOpenDisplay(nullptr);
-  if (probe.display == nullptr) return 1;
+  if (probe.display == nullptr) {
+    std::fputs("x_key_probe: no X server\n", stderr);
+    return 1;
+  }
+  XSetIOErrorHandler(LoseConnection);
   int damage_error = 0, xtest_event = 0, xtest_error = 0, major = 0, minor = 0;
   if (!XDamageQueryExtension(probe.display, &probe.damage_event, &damage_error) ||
       !XTestQueryExtension(probe.display, &xtest_event, &xtest_error, &major, &minor))
@@ -94,10 +108,11 @@ int main(int argc, char** argv) {
       XTestFakeKeyEvent(probe.display, step.code, True, CurrentTime);
       XTestFakeKeyEvent(probe.display, step.code, False, CurrentTime);
       XFlush(probe.display);
+      ++g_keys_pressed;
       AwaitQuiet(probe, first, last);
       if (!step.timed) continue;
       if (first < 0) {
-        std::fputs("no damage after a key\n", stderr);
+        std::fputs("x_key_probe: no damage after a key\n", stderr);
         return 1;
       }
       std::printf("%.3f %.3f\n", first - pressed, last - pressed);
