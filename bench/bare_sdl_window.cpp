@@ -1,5 +1,5 @@
 // The floor of the window benchmarks: a bare SDL2 program with a 640x480 streaming texture in a
-// window of the given scale, built by bench/sdl_bench.sh with nothing of the program in it.
+// window of the given scale, a bench target with nothing of the program in it.
 // "idle SCALE": presents once and waits in SDL_WaitEvent (the system cursor shows the pointer).
 // "present SCALE": 200 times a changed frame, each uploaded whole, copied over the whole window
 // and presented, timed in CPU.

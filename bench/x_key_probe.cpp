@@ -1,6 +1,6 @@
 // Key press to changed pixels as the X server sees them: presses keys with XTest and waits for the
-// damage that the window's client then draws (XDamage), built by bench/sdl_key_bench.sh with
-// nothing of the program in it. Each step is "+KEYSYM" (timed) or "-KEYSYM" (not timed); the list
+// damage that the window's client then draws (XDamage), a bench target with nothing of the
+// program in it. Each step is "+KEYSYM" (timed) or "-KEYSYM" (not timed); the list
 // of steps is repeated ROUNDS times. A step waits until the window has had no damage for 60 ms.
 // Prints one line a timed step: milliseconds from the press to the first and to the last damage.
 // Exits 1 when the server cannot be reached or a key brings no damage, 3 when the connection is
