@@ -87,7 +87,8 @@ struct Window {
   PollKind last_poll = PollKind::kTimedWait;
 
   // The window's own pixels outlive a present only with the software renderer, which draws
-  // into the window's surface: there a changed rectangle is all that needs drawing.
+  // into the window's surface: there a changed rectangle is all that needs drawing. Its
+  // textures are plain pixels too, and locking one gives them, not a buffer to fill.
   bool keeps_pixels = false;
   // Where the picture went at the last clear; a window cleared for this place needs no clear.
   bool cleared = false;
@@ -110,6 +111,8 @@ struct Window {
   PlanePalette plane_palette{};
   // The planes as the picture shows them, plane after plane.
   std::vector<uint8_t> converted = std::vector<uint8_t>(4 * kPlaneBytesShown);
+  // The byte columns of each row that changed at the last look (none when first > last).
+  std::array<int, kScreenHeight> first_changed{}, last_changed{};
   uint64_t picture_generation = 0;
   ScreenMode picture_mode = ScreenMode::kText;
   int presented_height = 0;
@@ -184,6 +187,8 @@ Region TakeChanges(ScreenMode mode) {
     for (size_t p = 0; p < 4; ++p)
       std::memcpy(g_window.converted.data() + p * kPlaneBytesShown, planes[p].data(),
                   kPlaneBytesShown);
+    g_window.first_changed.fill(0);
+    g_window.last_changed.fill(kBytesPerRow - 1);
     return WholePicture(kScreenHeight);
   }
   Region changed;
@@ -201,6 +206,8 @@ Region TakeChanges(ScreenMode mode) {
       first = std::min(first, from);
       last = std::max(last, to);
     }
+    g_window.first_changed[static_cast<size_t>(y)] = static_cast<int>(first);
+    g_window.last_changed[static_cast<size_t>(y)] = static_cast<int>(last);
     if (first <= last)
       changed.Add(Region{static_cast<int>(8 * first), y, static_cast<int>(8 * last + 7), y});
   }
@@ -208,8 +215,10 @@ Region TakeChanges(ScreenMode mode) {
 }
 
 // Writes the pixels of a rectangle of the display through the palette into out, pitch_pixels
-// apart from row to row; a graphics rectangle lies on whole byte columns.
-void WritePixels(ScreenMode mode, Region region, uint32_t* out, int pitch_pixels) {
+// apart from row to row; a graphics rectangle lies on whole byte columns. Where out keeps what
+// it held, only what changed at the last look is written.
+void WritePixels(ScreenMode mode, Region region, uint32_t* out, int pitch_pixels,
+                 bool out_keeps_pixels) {
   if (mode == ScreenMode::kText) {
     RenderTextAttributes(g_window.attributes.data());
     for (int y = region.y1; y <= region.y2; ++y, out += pitch_pixels) {
@@ -220,8 +229,17 @@ void WritePixels(ScreenMode mode, Region region, uint32_t* out, int pitch_pixels
     return;
   }
   const VgaPlanes& planes = VideoPlanes();
-  for (int y = region.y1; y <= region.y2; ++y, out += pitch_pixels)
-    PlaneRowColours(planes, y, region.x1 / 8, region.x2 / 8, g_window.plane_palette, out);
+  const int region_first = region.x1 / 8;
+  for (int y = region.y1; y <= region.y2; ++y, out += pitch_pixels) {
+    int first = region_first, last = region.x2 / 8;
+    if (out_keeps_pixels) {
+      first = g_window.first_changed[static_cast<size_t>(y)];
+      last = g_window.last_changed[static_cast<size_t>(y)];
+    }
+    if (first <= last)
+      PlaneRowColours(planes, y, first, last, g_window.plane_palette,
+                      out + 8 * (first - region_first));
+  }
 }
 
 // Brings the texture up to the display. With the pointer a cursor of its own the changed
@@ -236,12 +254,13 @@ Region UpdatePicture(ScreenMode mode) {
   if (!g_window.pointer_in_frame &&
       SDL_LockTexture(g_window.texture, &rect, &pixels, &pitch) == 0) {
     WritePixels(mode, changed, static_cast<uint32_t*>(pixels),
-                pitch / static_cast<int>(sizeof(uint32_t)));
+                pitch / static_cast<int>(sizeof(uint32_t)), g_window.keeps_pixels);
     SDL_UnlockTexture(g_window.texture);
     return changed;
   }
   uint32_t* picture = g_window.picture.data() + changed.y1 * kScreenWidth + changed.x1;
-  WritePixels(mode, changed, picture, kScreenWidth);
+  // The picture is kept up only while the frames are made from it.
+  WritePixels(mode, changed, picture, kScreenWidth, g_window.pointer_in_frame);
   if (!g_window.pointer_in_frame)
     SDL_UpdateTexture(g_window.texture, &rect, picture,
                       kScreenWidth * static_cast<int>(sizeof(uint32_t)));
