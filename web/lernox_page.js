@@ -22,6 +22,7 @@
   var wake = null; // ends the program's current sleep
   var turn = new MessageChannel(); // a turn of the browser without a timer
   var pictureHeight = canvas.height;
+  var picture = null; // the ImageData the frames are put through
   var arrow = [];
   var pointerShown = false;
   var cursorScale = 0;
@@ -420,7 +421,10 @@
         canvas.height = height;
         layout();
       }
-      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), SCREEN_WIDTH, height), 0, 0);
+      // One picture kept and filled, so that a frame leaves no garbage of its size behind.
+      if (!picture || picture.height !== height) picture = context.createImageData(SCREEN_WIDTH, height);
+      picture.data.set(rgba);
+      context.putImageData(picture, 0, 0);
       if (stats.frames++ === 0) stats.firstFrameMs = performance.now();
       document.body.setAttribute('data-frames', String(stats.frames));
     },

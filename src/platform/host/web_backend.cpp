@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,16 +79,18 @@ void Present() {
     RenderTextAttributes(g_page.attributes.data());
   else
     RenderAttributes(g_page.attributes.data());
-  uint32_t colours[16];
-  for (int attribute = 0; attribute < 16; ++attribute) colours[attribute] = PaletteRgb(attribute);
-  uint8_t* out = g_page.rgba.data();
-  for (int i = 0; i < kScreenWidth * height; ++i) {
-    uint32_t rgb = colours[g_page.attributes[static_cast<size_t>(i)] & 15];
-    *out++ = static_cast<uint8_t>(rgb >> 16);
-    *out++ = static_cast<uint8_t>(rgb >> 8);
-    *out++ = static_cast<uint8_t>(rgb);
-    *out++ = 255;
+  // Each colour as the four bytes of a canvas pixel (red, green, blue, opaque), one word to store.
+  uint32_t pixels[16];
+  for (int attribute = 0; attribute < 16; ++attribute) {
+    const uint32_t rgb = PaletteRgb(attribute);
+    const uint8_t bytes[4] = {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                              static_cast<uint8_t>(rgb), 255};
+    std::memcpy(&pixels[attribute], bytes, sizeof bytes);
   }
+  uint8_t* out = g_page.rgba.data();
+  const uint8_t* attributes = g_page.attributes.data();
+  for (int i = 0; i < kScreenWidth * height; ++i, out += 4)
+    std::memcpy(out, &pixels[attributes[i] & 15], 4);
   lx_page_present(g_page.rgba.data(), height);
   g_page.shown_valid = true;
   g_page.shown_generation = DisplayGeneration();
