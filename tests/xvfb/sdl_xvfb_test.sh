@@ -412,6 +412,15 @@ wait_for_message() {
   done
 }
 
+# Bibliothek laden: drive D:, the first row, OK; then waits for the check's message.
+load_first_library() {
+  for point in "250 147" "330 205" "150 163" "250 263"; do
+    sleep 0.3
+    click_at $point
+  done
+  wait_for_message "loading"
+}
+
 # Waits until the run log has a line beginning with the text (up to 10 s).
 wait_for_log_line() {
   tries=0
@@ -439,12 +448,7 @@ learning_test() {
   window_geometry
   xdotool windowfocus --sync "$window"
 
-  # Bibliothek laden: drive D:, the first row, OK; then the check's message.
-  for point in "250 147" "330 205" "150 163" "250 263"; do
-    sleep 0.3
-    click_at $point
-  done
-  wait_for_message "loading"
+  load_first_library
   # Bibliothek editieren: the check runs again when the editor has ended.
   click_at 250 187
   wait_for_message "editing"
@@ -481,11 +485,7 @@ speech_test() {
   start_program
   window_geometry
   xdotool windowfocus --sync "$window"
-  for point in "250 147" "330 205" "150 163" "250 263"; do
-    sleep 0.3
-    click_at $point
-  done
-  wait_for_message "loading"
+  load_first_library
   click_at 250 167
   wait_for_log_line "Bibliothek: " "learning did not start"
   xdotool type --delay 15 "$answer"
