@@ -32,7 +32,8 @@ function transfer() {
   console.log(`transfer: ${total} bytes gzip (${(total / 1024).toFixed(1)} KiB)`);
 }
 
-async function page() {
+// The site served on a free-looking port and a headless Chromium; the caller closes both.
+async function serveAndLaunch() {
   const port = 8700 + Math.floor(Math.random() * 200);
   const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1'], {
     cwd: site,
@@ -40,12 +41,17 @@ async function page() {
   });
   await new Promise((resolve) => setTimeout(resolve, 500));
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+  return { url: `http://127.0.0.1:${port}/index.html`, server, browser };
+}
+
+async function page() {
+  const { url, server, browser } = await serveAndLaunch();
   try {
     const times = [];
     for (let visit = 0; visit < 10; ++visit) {
       const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
       const tab = await context.newPage();
-      await tab.goto(`http://127.0.0.1:${port}/index.html`);
+      await tab.goto(url);
       await tab.waitForFunction(() => Number(document.body.getAttribute('data-frames') || 0) >= 1);
       times.push(await tab.evaluate(() => Module.lxPage.stats.firstFrameMs));
       if (visit === 9) {
@@ -130,17 +136,11 @@ async function pageValidation(browser, url) {
 }
 
 async function validation() {
-  const port = 8700 + Math.floor(Math.random() * 200);
-  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1'], {
-    cwd: site,
-    stdio: 'ignore',
-  });
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+  const { url, server, browser } = await serveAndLaunch();
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lxwebbench.'));
   try {
     const native = nativeValidation(work);
-    const page = await pageValidation(browser, `http://127.0.0.1:${port}/index.html`);
+    const page = await pageValidation(browser, url);
     await page.round(); // the first loads run before the page's wasm is fully compiled
     const ratios = [];
     const times = { native: [], page: [] };
