@@ -466,6 +466,13 @@ learning_test() {
   echo "PASS: one click learns after the editor; keys typed on the menu answer nothing"
 }
 
+# The loud samples of 16-bit mono audio in file $1 within its first $2 bytes and after them.
+loud_samples() {
+  od -An -v -td2 -w2 "$1" 2>/dev/null | awk -v first=$(($2 / 2)) '
+    { n++; if ($1 > 2000 || $1 < -2000) { if (n <= first) before++; else after++ } }
+    END { printf "%d %d\n", before, after }'
+}
+
 speech_test() {
   install=$x_helper
   start_xvfb
@@ -488,6 +495,14 @@ speech_test() {
   load_first_library
   click_at 250 167
   wait_for_log_line "Bibliothek: " "learning did not start"
+  # The voice may come late on a loaded machine (it yields the CPU to everything else): the typing
+  # starts once it is heard, so that the keys are typed while it speaks.
+  tries=0
+  until [ "$(loud_samples "$work/speech.raw" 0 | cut -d' ' -f2)" -gt 1000 ]; do
+    tries=$((tries + 1))
+    [ $tries -gt 300 ] && fail "no speech within 30 s of learning's start"
+    sleep 0.1
+  done
   xdotool type --delay 15 "$answer"
   typed_bytes=$(stat -c %s "$work/speech.raw")
   xdotool key Return
@@ -497,10 +512,8 @@ speech_test() {
   sleep 1
   kill -s TERM "$probe_pid"
   expect_end_lines "SIGTERM while speaking" 0
-  # 16-bit mono at 48 kHz: the speech's loud samples before and after the end of the typing.
-  result=$(od -An -v -td2 -w2 "$work/speech.raw" | awk -v typed=$((typed_bytes / 2)) '
-    { n++; if ($1 > 2000 || $1 < -2000) { if (n <= typed) before++; else after++ } }
-    END { printf "%d %d\n", before, after }')
+  # The speech's loud samples before and after the end of the typing.
+  result=$(loud_samples "$work/speech.raw" "$typed_bytes")
   before=${result% *}
   after=${result#* }
   [ "$before" -gt 1000 ] && [ "$after" -gt 1000 ] ||
