@@ -76,7 +76,8 @@ struct LibraryReader {
   int handle = 0;
   int number = 0;
   LineKind kind = LineKind::kText;
-  std::string source;
+  std::string_view source;  // valid until the next read: it may lie in the file's buffer
+  std::string source_storage;
   bool utf8 = false;
   // The code page 437 form of a UTF-8 line once LibraryLineText made it (a code page 437 line is
   // its source); read it through LibraryLineText.
@@ -86,8 +87,8 @@ struct LibraryReader {
 LibraryReader OpenLibraryReader(std::string_view full_path);
 // Reads the next line; false at the end of the file.
 bool NextLibraryLine(LibraryReader& reader);
-// The code page 437 form of the line read.
-const std::string& LibraryLineText(LibraryReader& reader);
+// The code page 437 form of the line read, valid as long as `source` is.
+std::string_view LibraryLineText(LibraryReader& reader);
 // Passes over the lines before line `number` without building them.
 void SkipLibraryLinesBefore(LibraryReader& reader, int number);
 void CloseLibraryReader(LibraryReader& reader);

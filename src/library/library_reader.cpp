@@ -7,10 +7,13 @@
 #include "platform/platform.h"
 
 LineKind LibraryLineKind(std::string_view line) {
-  const std::size_t first = line.find_first_not_of(' ');
-  if (first == std::string_view::npos) return LineKind::kText;
-  if (line.find_last_not_of(' ') != first) return LineKind::kText;
-  switch (line[first]) {
+  std::size_t at = 0;
+  while (at < line.size() && line[at] == ' ') ++at;
+  if (at == line.size()) return LineKind::kText;
+  const char marker = line[at];
+  while (++at < line.size())
+    if (line[at] != ' ') return LineKind::kText;
+  switch (marker) {
     case '(':
       return LineKind::kStart;
     case '#':
@@ -57,15 +60,14 @@ LibraryReader OpenLibraryReader(std::string_view full_path) {
 }
 
 bool NextLibraryLine(LibraryReader& reader) {
-  if (DosEof(reader.handle)) return false;
-  DosReadSourceLine(reader.handle, reader.source);
+  if (!DosNextSourceLine(reader.handle, reader.source, reader.source_storage)) return false;
   reader.decoded = false;
   ++reader.number;
   reader.kind = KindOfLineRead(reader);
   return true;
 }
 
-const std::string& LibraryLineText(LibraryReader& reader) {
+std::string_view LibraryLineText(LibraryReader& reader) {
   if (!reader.utf8) return reader.source;
   if (!reader.decoded) {
     reader.decoded_text = DosUtf8ToCp437(reader.source);

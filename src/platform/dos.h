@@ -77,6 +77,11 @@ void DosAppendLine(int handle, std::string& text);
 // unchanged into a copy; its code page 437 form is DosUtf8ToCp437 of them in a UTF-8 file, else
 // the bytes themselves.
 void DosReadSourceLine(int handle, std::string& source);
+// The next line's bytes as DosReadSourceLine gives them, or false at the end of the file (where
+// DosEof is true; no error): a view into the file's buffer while the whole line lies in it, else
+// into `storage`, valid until the handle is read again or closed. A line in the buffer costs no
+// copy and none of the checks made between blocks.
+bool DosNextSourceLine(int handle, std::string_view& line, std::string& storage);
 // Passes over the next line as DosReadLine would read it, without handing it out.
 void DosSkipLine(int handle);
 // Reads one input field (leading blanks skipped, quotes, comma or line end); at end: error 62.

@@ -78,6 +78,19 @@ Lines ReadAll(const DosTestTree& tree, const std::string& content, std::string (
   return lines;
 }
 
+// The lines DosNextSourceLine gives for `content` until it says the file has ended.
+Lines NextSourceLines(const DosTestTree& tree, const std::string& content) {
+  WriteFile(tree.Host("in.txt"), content);
+  int handle = DosOpen("D:\\IN.TXT", DosOpenMode::kInput);
+  Lines lines;
+  std::string storage;
+  for (std::string_view line; lines.size() < 100 && DosNextSourceLine(handle, line, storage);)
+    lines.emplace_back(line);
+  EXPECT_TRUE(DosEof(handle));
+  DosClose(handle);
+  return lines;
+}
+
 // Passes over the first line of `content`, then reads the second.
 std::string ReadAfterSkip(const DosTestTree& tree, const std::string& content) {
   WriteFile(tree.Host("in.txt"), content);
@@ -112,7 +125,10 @@ TEST(DosFiles, LineEndsAndBytes) {
       {"\r\n", {""}},
       {"", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ReadAll(tree, c.content, DosReadLine), c.lines);
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadAll(tree, c.content, DosReadLine), c.lines);
+    EXPECT_EQ(NextSourceLines(tree, c.content), c.lines);
+  }
   // Passing over the first line leaves the reading where reading it would.
   for (const Case& c : cases) {
     if (c.lines.size() < 2) continue;
@@ -137,12 +153,20 @@ TEST(DosFiles, LineEndsAndBytes) {
   EXPECT_TRUE(lines[0] == long_line.substr(0, 32767));
   EXPECT_EQ(lines[1], "Ende");
   EXPECT_EQ(ReadAfterSkip(tree, long_line + "\r\nEnde"), "Ende");
+  EXPECT_EQ(NextSourceLines(tree, long_line + "\r\nEnde"), lines);
+  // Around the longest line, also when the whole of it lies in the buffer.
+  for (std::size_t length : {32766u, 32767u, 32768u}) {
+    EXPECT_EQ(NextSourceLines(tree, long_line.substr(0, length) + "\nB\n"),
+              (Lines{long_line.substr(0, std::min<std::size_t>(length, kDosMaxLineBytes)), "B"}))
+        << length;
+  }
   EXPECT_EQ(ReadAll(tree, long_line.substr(0, 32767) + "\nB", DosReadLine).at(0).size(), 32767u);
   EXPECT_EQ(ReadAll(tree, long_line.substr(0, 32768) + "\rB", DosReadLine).at(0).size(), 32767u);
   // CR and LF of one line end on both sides of a read of 64 KiB.
   std::string filler(65535, 'x');
   EXPECT_EQ(ReadAll(tree, filler + "\r\nB\r\n", DosReadLine),
             (Lines{filler.substr(0, 32767), "B"}));
+  EXPECT_EQ(NextSourceLines(tree, filler + "\r\nB\r\n"), (Lines{filler.substr(0, 32767), "B"}));
 }
 
 // Short lines up to a line end whose CR is the last byte of the first read of 64 KiB, followed by
@@ -187,6 +211,13 @@ TEST(DosFiles, ShortLinesUpToALineEndAcrossARead) {
       DosClose(handle);
       expected.assign(kShortLines, ten_bytes);
       expected.insert(expected.end(), c.last_lines.begin(), c.last_lines.end());
+      EXPECT_EQ(sources, expected);
+      handle = DosOpen("D:\\IN.TXT", DosOpenMode::kInput);
+      sources.clear();
+      std::string storage;
+      for (std::string_view line; DosNextSourceLine(handle, line, storage);)
+        sources.emplace_back(line);
+      DosClose(handle);
       EXPECT_EQ(sources, expected);
     }
   }
@@ -454,26 +485,31 @@ void ServeEnd() {
 }
 
 // A request to end that comes while a long file is read is served at the next line, not at the
-// end of the file.
+// end of the file, read a line at a time or as source lines.
 TEST(DosFiles, ReadingServesARequestToEnd) {
   DosTestTree tree;
   std::string lines;
   for (int i = 0; i < 1000; ++i) lines += "Zeile\r\n";
   WriteFile(tree.Host("LANG.BIB"), lines);
-  int handle = DosOpen("D:\\LANG.BIB", DosOpenMode::kInput);
-  PlatformSetEndRequestHandler(ServeEnd);
-  int read = 0;
-  try {
-    while (!DosEof(handle)) {
-      DosReadLine(handle);
-      if (++read == 10) PlatformRequestEnd();
+  for (const bool as_source : {false, true}) {
+    g_end_requests = 0;
+    int handle = DosOpen("D:\\LANG.BIB", DosOpenMode::kInput);
+    PlatformSetEndRequestHandler(ServeEnd);
+    int read = 0;
+    std::string storage;
+    std::string_view line;
+    try {
+      while (as_source ? DosNextSourceLine(handle, line, storage) : !DosEof(handle)) {
+        if (!as_source) DosReadLine(handle);
+        if (++read == 10) PlatformRequestEnd();
+      }
+    } catch (const EndServed&) {
     }
-  } catch (const EndServed&) {
+    PlatformSetEndRequestHandler(nullptr);
+    EXPECT_EQ(read, 10) << as_source;
+    EXPECT_EQ(g_end_requests, 1) << as_source;
+    DosClose(handle);
   }
-  PlatformSetEndRequestHandler(nullptr);
-  EXPECT_EQ(read, 10);
-  EXPECT_EQ(g_end_requests, 1);
-  DosClose(handle);
 }
 
 int g_served_inside = 0;

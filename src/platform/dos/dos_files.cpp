@@ -563,6 +563,24 @@ void DosReadSourceLine(int handle, std::string& source) {
   if (file->utf8 && source.size() == kDosMaxLineBytes) DropSplitCharacter(source);
 }
 
+bool DosNextSourceLine(int handle, std::string_view& line, std::string& storage) {
+  OpenFile* file = FileOf(handle);
+  BufferedLine buffered;
+  if (!PlatformEndRequested() && file != nullptr && IsReadMode(file->mode) &&
+      LineInBuffer(*file, buffered)) {
+    const auto bytes = static_cast<std::size_t>(buffered.stop - buffered.begin);
+    if (bytes < kDosMaxLineBytes) {
+      line = std::string_view(buffered.begin, bytes);
+      file->input_pos = buffered.next;
+      return true;
+    }
+  }
+  if (DosEof(handle)) return false;
+  DosReadSourceLine(handle, storage);
+  line = storage;
+  return true;
+}
+
 void DosSkipLine(int handle) {
   OpenFile* file = ReadableFile(handle);
   if (file == nullptr) return;
