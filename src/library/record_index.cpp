@@ -1,6 +1,7 @@
 // BuildRecordIndex: the index of a validated library, one "start end mark" entry per record, made
 // from the start and end lines its validation pass noted, with the 500-byte reserve of text
 // storage.
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <new>
@@ -14,9 +15,10 @@ constexpr int64_t kStorageReserve_bytes = 500;
 }
 
 bool BuildRecordIndex(const std::vector<RecordMarkerLine>& markers, int record_count) {
+  // The entries keep their storage from the last library: loading one again allocates nothing.
   try {
-    RecordIndex.clear();
     RecordIndex.resize(static_cast<std::size_t>(record_count) + 1);
+    for (std::string& entry : RecordIndex) entry.clear();
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -29,15 +31,18 @@ bool BuildRecordIndex(const std::vector<RecordMarkerLine>& markers, int record_c
     if (record > record_count) continue;
     std::string& entry = RecordIndex[static_cast<std::size_t>(record)];
     const std::size_t size_before = entry.size();
-    // The digits are written in place: an entry is short enough to need no allocation.
-    char digits[16];
-    const char* const digits_end = std::to_chars(digits, std::end(digits), marker.number).ptr;
-    const std::string_view number(digits, static_cast<std::size_t>(digits_end - digits));
+    // The number and what follows it, written in place, go in with one call.
+    char text[24];
+    char* const digits_end = std::to_chars(text, std::end(text) - 2, marker.number).ptr;
+    const bool start = marker.kind == LineKind::kStart;
+    const std::string_view after = start ? " " : " 0";
+    char* const text_end = std::copy(after.begin(), after.end(), digits_end);
+    const std::string_view part(text, static_cast<std::size_t>(text_end - text));
     try {
-      if (marker.kind == LineKind::kStart) {
-        entry.assign(number).push_back(' ');
+      if (start) {
+        entry.assign(part);
       } else {
-        entry.append(number).append(" 0");
+        entry.append(part);
         ++record;
       }
     } catch (const std::bad_alloc&) {
