@@ -1,8 +1,9 @@
 // The page in Debian's Chromium (playwright-core of tests/web): what it transfers (gzip -9), the
 // time from the page's start to its first frame (median of 10 fresh visits), the page's wake-ups
 // while the main menu waits 10 s, and the validation of a 32,766-line library in the learner's
-// folder of the page against the native program. Native: a headless run that loads it 20 times,
-// less one that opens and cancels the file dialog 20 times. The page: the longest the program ran
+// folder of the page against the native program. Native: a headless run that loads it 200 times,
+// less one that opens the file dialog, chooses it and cancels 200 times (so many that the start
+// and end of the process weigh nothing). The page: the longest the program ran
 // after the dialog's OK before its next turn of the browser or frame, less the same after its
 // cancel, medians of 10 each. Native and page alternate round by round, the order swapped every
 // round; the ratios are pairwise.
@@ -11,7 +12,6 @@
 const { chromium } = require('../tests/web/node_modules/playwright-core');
 const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 
@@ -76,16 +76,17 @@ for (let record = 0; record < 6553; ++record) lines.push('(', `Frage ${record}`,
 const library = lines.join('\r\n') + '\r\n';
 
 // The native side: a function that measures one round (ms per load).
+const kNativeLoads = 200;
 function nativeValidation(work) {
   const install = path.join(work, 'install');
   fs.cpSync(path.join(nativeBuild, 'lernox'), install, { recursive: true });
   const bib = path.join(work, 'BIB');
   fs.mkdirSync(bib);
   fs.writeFileSync(path.join(bib, 'BIG.BIB'), library, 'latin1');
-  const repeat = (step) => step.repeat(20) + 'quit\n';
-  fs.writeFileSync(path.join(work, 'load.txt'),
-                   repeat('click 250 147\nwait 0.3\nclick 150 183\nclick 250 263\nwait 3\n'));
-  fs.writeFileSync(path.join(work, 'cancel.txt'), repeat('click 250 147\nwait 0.3\nclick 250 280\nwait 3\n'));
+  const repeat = (button) =>
+    `click 250 147\nwait 0.3\nclick 150 183\nclick 250 ${button}\nwait 3\n`.repeat(kNativeLoads) + 'quit\n';
+  fs.writeFileSync(path.join(work, 'load.txt'), repeat(263));
+  fs.writeFileSync(path.join(work, 'cancel.txt'), repeat(280));
   const run = (program, script) => {
     const start = process.hrtime.bigint();
     execFileSync(program, [], {
@@ -95,7 +96,7 @@ function nativeValidation(work) {
     return Number(process.hrtime.bigint() - start) / 1e6;
   };
   const program = path.join(nativeBuild, 'bin', 'lernox');
-  return () => (run(program, 'load.txt') - run(program, 'cancel.txt')) / 20;
+  return () => (run(program, 'load.txt') - run(program, 'cancel.txt')) / kNativeLoads;
 }
 
 // The page's side: the library goes into the learner's folder, then each round loads it 10 times
@@ -137,7 +138,8 @@ async function pageValidation(browser, url) {
 
 async function validation() {
   const { url, server, browser } = await serveAndLaunch();
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lxwebbench.'));
+  // In the build directory: a folder that changes (as /tmp does) is listed again at each load.
+  const work = fs.mkdtempSync(path.join(nativeBuild, 'lxwebbench.'));
   try {
     const native = nativeValidation(work);
     const page = await pageValidation(browser, url);
