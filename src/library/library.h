@@ -87,6 +87,9 @@ struct LibraryReader {
 LibraryReader OpenLibraryReader(std::string_view full_path);
 // Reads the next line; false at the end of the file.
 bool NextLibraryLine(LibraryReader& reader);
+// The same for a line that lies whole in the file's buffer; false, having read nothing, for any
+// other, which NextLibraryLine then reads. It never waits (DosNextBufferedSourceLine).
+bool NextBufferedLibraryLine(LibraryReader& reader);
 // The code page 437 form of the line read, valid as long as `source` is.
 std::string_view LibraryLineText(LibraryReader& reader);
 // Passes over the lines before line `number` without building them.

@@ -50,6 +50,13 @@ LineKind KindOfLineRead(LibraryReader& reader) {
   return LibraryLineKind(beyond_ascii ? LibraryLineText(reader) : reader.source);
 }
 
+// Counts the line just read and finds its kind.
+void TakeLineRead(LibraryReader& reader) {
+  reader.decoded = false;
+  ++reader.number;
+  reader.kind = KindOfLineRead(reader);
+}
+
 }  // namespace
 
 LibraryReader OpenLibraryReader(std::string_view full_path) {
@@ -61,9 +68,13 @@ LibraryReader OpenLibraryReader(std::string_view full_path) {
 
 bool NextLibraryLine(LibraryReader& reader) {
   if (!DosNextSourceLine(reader.handle, reader.source, reader.source_storage)) return false;
-  reader.decoded = false;
-  ++reader.number;
-  reader.kind = KindOfLineRead(reader);
+  TakeLineRead(reader);
+  return true;
+}
+
+bool NextBufferedLibraryLine(LibraryReader& reader) {
+  if (!DosNextBufferedSourceLine(reader.handle, reader.source)) return false;
+  TakeLineRead(reader);
   return true;
 }
 

@@ -85,7 +85,9 @@ LibraryFault CheckLibrary(std::string_view full_path) {
   bool is_utf8 = false;
   RecordStructure walk;
   std::vector<RecordMarkerLine> markers;
-  while (reader.number <= kMaxLibraryLines && NextLibraryLine(reader)) {
+  // Most lines lie whole in the file's buffer and are taken without a call that can wait.
+  while (reader.number <= kMaxLibraryLines &&
+         (NextBufferedLibraryLine(reader) || NextLibraryLine(reader))) {
     if (reader.number == 1) {
       global_question = LibraryLineText(reader);
       global_question_source = reader.source;

@@ -82,6 +82,10 @@ void DosReadSourceLine(int handle, std::string& source);
 // into `storage`, valid until the handle is read again or closed. A line in the buffer costs no
 // copy and none of the checks made between blocks.
 bool DosNextSourceLine(int handle, std::string_view& line, std::string& storage);
+// DosNextSourceLine for a line that lies whole in the buffer, with no request to end waiting;
+// false, having read nothing, for any other. It never waits or raises an error, so that a loop
+// over lines that calls it holds no call that can wait (the page keeps the stack of those).
+bool DosNextBufferedSourceLine(int handle, std::string_view& line);
 // Passes over the next line as DosReadLine would read it, without handing it out.
 void DosSkipLine(int handle);
 // Reads one input field (leading blanks skipped, quotes, comma or line end); at end: error 62.

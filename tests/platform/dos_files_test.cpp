@@ -169,6 +169,40 @@ TEST(DosFiles, LineEndsAndBytes) {
   EXPECT_EQ(NextSourceLines(tree, filler + "\r\nB\r\n"), (Lines{filler.substr(0, 32767), "B"}));
 }
 
+// A buffered line is taken only when it lies whole in the buffer with its line end (a first read
+// fills the buffer); for any other nothing is read, and the next read gives that line.
+TEST(DosFiles, ABufferedLineIsTakenOnlyWhenWholeInTheBuffer) {
+  DosTestTree tree;
+  const std::string long_line(40000, 'x');
+  const struct {
+    std::string content;
+    Lines buffered;
+    std::string next;  // empty: the file has ended
+  } cases[] = {
+      {"a\r\nb", {"a"}, "b"},  // no line end after the last line
+      {"a\nb\r", {"a"}, "b"},  // a CR at the buffer's end, which LF may follow
+      {"a\r\n\x1A"
+       "b\r\n",
+       {"a"},
+       ""},
+      {long_line + "\r\nc\r\n", {}, long_line.substr(0, kDosMaxLineBytes)},
+  };
+  for (const auto& c : cases) {
+    WriteFile(tree.Host("in.txt"), "0\r\n" + c.content);
+    int handle = DosOpen("D:\\IN.TXT", DosOpenMode::kInput);
+    EXPECT_EQ(DosReadLine(handle), "0");
+    Lines buffered;
+    for (std::string_view line; DosNextBufferedSourceLine(handle, line);)
+      buffered.emplace_back(line);
+    EXPECT_EQ(buffered, c.buffered) << c.content.substr(0, 8);
+    EXPECT_EQ(DosEof(handle), c.next.empty());
+    if (!c.next.empty()) {
+      EXPECT_TRUE(DosReadLine(handle) == c.next) << c.content.substr(0, 8);
+    }
+    DosClose(handle);
+  }
+}
+
 // Short lines up to a line end whose CR is the last byte of the first read of 64 KiB, followed by
 // LF, by the next line, or by Ctrl-Z: read, passed over and read as their bytes, in code page 437
 // and in UTF-8.

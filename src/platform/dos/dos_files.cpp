@@ -563,18 +563,21 @@ void DosReadSourceLine(int handle, std::string& source) {
   if (file->utf8 && source.size() == kDosMaxLineBytes) DropSplitCharacter(source);
 }
 
-bool DosNextSourceLine(int handle, std::string_view& line, std::string& storage) {
+bool DosNextBufferedSourceLine(int handle, std::string_view& line) {
   OpenFile* file = FileOf(handle);
   BufferedLine buffered;
-  if (!PlatformEndRequested() && file != nullptr && IsReadMode(file->mode) &&
-      LineInBuffer(*file, buffered)) {
-    const auto bytes = static_cast<std::size_t>(buffered.stop - buffered.begin);
-    if (bytes < kDosMaxLineBytes) {
-      line = std::string_view(buffered.begin, bytes);
-      file->input_pos = buffered.next;
-      return true;
-    }
-  }
+  if (PlatformEndRequested() || file == nullptr || !IsReadMode(file->mode) ||
+      !LineInBuffer(*file, buffered))
+    return false;
+  const auto bytes = static_cast<std::size_t>(buffered.stop - buffered.begin);
+  if (bytes >= kDosMaxLineBytes) return false;
+  line = std::string_view(buffered.begin, bytes);
+  file->input_pos = buffered.next;
+  return true;
+}
+
+bool DosNextSourceLine(int handle, std::string_view& line, std::string& storage) {
+  if (DosNextBufferedSourceLine(handle, line)) return true;
   if (DosEof(handle)) return false;
   DosReadSourceLine(handle, storage);
   line = storage;
