@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench_pairs.h"
-#include "lernox_tool.h"
+#include "lernox/lernox_tool.h"
 #include "support/temp_dir.h"
 
 int main() {

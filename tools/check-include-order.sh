@@ -2,8 +2,11 @@
 # Fails when an include climbs the folder order of src/ or reaches into the platform's private
 # rooms. Each folder may include only itself and the folders before it in this order:
 #   platform ui files settings library info learning control
-# Outside src/platform/ nothing includes platform/internal/ or platform/host/, nor a host header
-# (POSIX, SDL, X11); inside the platform only platform/host/ includes a back end's header.
+# lernox/, the command-line program, stands beside them on library/: it may include library/ and
+# what lies below it, and, being a host program, host headers, but never the platform's private
+# rooms. Outside src/platform/ and src/lernox/ nothing includes platform/internal/ or
+# platform/host/, nor a host header (POSIX, SDL, X11); inside the platform only platform/host/
+# includes a back end's header.
 set -eu
 src="${1:-$(dirname "$0")/../src}"
 cd "$src"
@@ -11,6 +14,7 @@ find . -name '*.cpp' -o -name '*.h' -o -name '*.inc' | sed 's|^\./||' | sort | x
 BEGIN {
   n = split("platform ui files settings library info learning control", order, " ")
   for (i = 1; i <= n; ++i) rank[order[i]] = i
+  rank["lernox"] = rank["library"] + 0.5
 }
 function fail(message) { print message; ++failures }
 {
@@ -25,7 +29,7 @@ function fail(message) { print message; ++failures }
     split(target, tparts, "/")
     folder = tparts[1]
     if (!(folder in rank)) fail(file ": includes \"" target "\", which names no folder of src/")
-    else if (rank[folder] > rank[own])
+    else if (rank[folder] > rank[own] || (folder == "lernox" && own != "lernox"))
       fail(file ": includes \"" target "\": " folder " comes after " own " in the folder order")
     if (own != "platform" && target ~ /^platform\/(internal|host)\//)
       fail(file ": includes the platform'"'"'s private header \"" target "\"")
@@ -35,7 +39,7 @@ function fail(message) { print message; ++failures }
     header = substr(line, RSTART + 1, RLENGTH - 2)
     if (file ~ /^platform\/host\//) next
     if (header ~ /^(SDL|X11\/)/) fail(file ": includes <" header ">; only platform/host/ knows SDL and X11")
-    else if (own != "platform" && header ~ /^(unistd\.h|fcntl\.h|dirent\.h|signal\.h|csignal|filesystem|sys\/)/)
+    else if (own != "platform" && own != "lernox" && header ~ /^(unistd\.h|fcntl\.h|dirent\.h|signal\.h|csignal|filesystem|sys\/)/)
       fail(file ": includes <" header ">; only platform/ knows the host")
   }
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "lernox_tool.h"
+#include "lernox/lernox_tool.h"
 
 namespace {
 

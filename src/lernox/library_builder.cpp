@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lernox_tool.h"
+#include "lernox/lernox_tool.h"
 #include "library/library.h"
 #include "platform/platform.h"
 #include "ui/basics.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "lernox_tool.h"
-#include "lernox_tool/tool_run.h"
+#include "lernox/lernox_tool.h"
+#include "lernox/tool_run.h"
 
 namespace {
 

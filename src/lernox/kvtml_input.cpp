@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lernox_tool.h"
+#include "lernox/lernox_tool.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "lernox_tool/tool_run.h"
+#include "lernox/tool_run.h"
 #include "library/validator_cases.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "lernox_tool.h"
+#include "lernox/lernox_tool.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "lernox_tool.h"
+#include "lernox/lernox_tool.h"
 
 bool ReadHostFile(const std::string& path, std::string& bytes, std::string& error) {
   std::error_code code;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lernox_tool/tool_run.h"
+#include "lernox/tool_run.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lernox_tool.h"
+#include "lernox/lernox_tool.h"
 
 namespace {
 
