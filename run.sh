@@ -14,7 +14,8 @@ if [ "${1:-}" = "--web" ]; then
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
 fi
 tools/ensure-packages.sh tools/packages-build.txt
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target lernox lernox-tool lx_packaging
-cmake --install build --prefix "$(pwd)/build/installed" >/dev/null
-exec build/installed/bin/lernox "$@"
+# A build directory of its own: test.sh's build/ makes warnings errors and holds the tests.
+cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-run --target lernox lernox-tool lx_packaging
+cmake --install build-run --prefix "$(pwd)/build-run/installed" >/dev/null
+exec build-run/installed/bin/lernox "$@"
