@@ -37,12 +37,13 @@ void PrintHeading(std::string_view heading, std::size_t rule_length) {
   PlatformExit(0);
 }
 
-// The first environment entry whose name begins with the six letters, whatever follows them.
+// The environment entry of the variable LERNOX itself: the host's environment holds other
+// variables whose names begin with the same letters (LERNOX_CMD), which are none of ours.
 bool FindInstallEntry(std::string& entry) {
   for (int index = 1;; ++index) {
     entry = DosEnvironmentEntry(index);
     if (entry.empty()) return false;
-    if (entry.compare(0, 6, "LERNOX") == 0) return true;
+    if (entry.starts_with("LERNOX=")) return true;
   }
 }
 

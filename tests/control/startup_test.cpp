@@ -93,7 +93,7 @@ TEST_F(StartUp, FatalScreensForAMissingOrWrongVariable) {
   const Case cases[] = {
       {"no variable", {}, ScreenA()},
       {"only names that differ in case", {"lernox=L:\\INST", "Lernox=L:\\INST"}, ScreenA()},
-      {"a longer name first", {"LERNOXPATH=L:\\INST", "LERNOX=L:\\INST"}, ScreenB()},
+      {"only longer names", {"LERNOXPATH=L:\\INST", "LERNOX_CMD=L:\\INST"}, ScreenA()},
       {"an empty value", {"LERNOX="}, ScreenB()},
       {"a directory without the program", {"LERNOX=L:\\"}, ScreenB()},
       {"a missing directory", {"LERNOX=L:\\NONE"}, ScreenB()},
@@ -110,6 +110,13 @@ TEST_F(StartUp, FatalScreensForAMissingOrWrongVariable) {
     EXPECT_NE(ReadFile(out.File("sound.log")).find(" 800 250"), std::string::npos) << c.name;
     EXPECT_FALSE(LogExists()) << c.name;
   }
+}
+
+// Variables whose names only begin with the letters of the installation's are passed over.
+TEST_F(StartUp, LongerNamesBeforeTheVariableAreNotIt) {
+  RunResult result = Run("quit\n", {"LERNOX_CMD=L:\\NONE", "LERNOXPATH=", "LERNOX=L:\\INST"});
+  EXPECT_EQ(result.exit_status, 0) << result.stderr_text;
+  EXPECT_NE(ReadFile(Log()).find("Start der Sitzung am:"), std::string::npos);
 }
 
 TEST_F(StartUp, FatalScreenWaitsForAKey) {
