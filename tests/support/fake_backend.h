@@ -1,5 +1,6 @@
 // A back end inside the test process: a clock the test controls, polls counted by kind, every
-// sound recorded, input scheduled at a clock time, a hook at every poll and Esc for every key read.
+// sound recorded, input scheduled at a clock time, a hook at every poll, Esc for every key read and
+// polls that sleep until the next input.
 #pragma once
 
 #include <algorithm>
@@ -45,6 +46,10 @@ struct FakeBackend {
   std::function<void()> on_poll;  // runs after the clock moved and the due actions ran
   // Every keyboard poll delivers Esc, so that whatever waits for a key (a message box) ends.
   bool answer_keys_with_esc = false;
+  // Every poll sleeps as an idle window's would: on to the next scheduled input or its deadline,
+  // whichever comes first; a poll whose deadline has come, or a key read while a key waits,
+  // returns at once.
+  bool sleeps_for_input = false;
 
   FakeBackend() : saved_backend_(g_backend), saved_active_(active_) {
     active_ = this;
@@ -100,6 +105,9 @@ struct FakeBackend {
     int64_t next_action_ms = actions_.empty() ? INT64_MAX : actions_.begin()->first;
     if (deadline_ms != INT64_MAX && now_ms < deadline_ms)
       now_ms = std::min(deadline_ms, std::max(now_ms, next_action_ms));
+    else if (sleeps_for_input && deadline_ms == INT64_MAX && next_action_ms != INT64_MAX &&
+             !(kind == PollKind::kKeyboard && KeyboardHasKey()))
+      now_ms = std::max(now_ms, next_action_ms);
     while (!actions_.empty() && actions_.begin()->first <= now_ms) {
       auto action = std::move(actions_.begin()->second);
       actions_.erase(actions_.begin());

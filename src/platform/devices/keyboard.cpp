@@ -32,6 +32,7 @@ std::string KeyboardPoll() {
   if (g_head == g_tail) return "";
   BufferedKey key = g_slots[static_cast<size_t>(g_head)];
   g_head = Next(g_head);
+  PlatformInputHandedOver();
   if (key.code != 0) return std::string(1, static_cast<char>(key.code));
   return std::string{'\0', static_cast<char>(key.scan)};
 }

@@ -37,7 +37,8 @@ void NullKeepAlive() {}
 void NullShutdown() {}
 
 volatile sig_atomic_t g_end_requested = 0;
-int g_least_exit_status = 0;  // 1 once the host has failed
+bool g_input_handed_over = false;  // the last read gave the program input it has not acted on
+int g_least_exit_status = 0;       // 1 once the host has failed
 void (*g_end_request_handler)() = nullptr;
 
 void OnEndSignal(int /*signal_number*/) {
@@ -143,8 +144,17 @@ bool PlatformEndRequested() {
   return g_end_requested != 0;
 }
 
+void PlatformInputHandedOver() {
+  g_input_handed_over = true;
+}
+
 void PlatformPoll(PollKind kind, int64_t deadline_ms) {
-  g_backend.poll(kind, std::min(deadline_ms, ClockNextChangeMs()));
+  deadline_ms = std::min(deadline_ms, ClockNextChangeMs());
+  if (g_input_handed_over) {
+    g_input_handed_over = false;
+    deadline_ms = std::min(deadline_ms, g_backend.now_ms());
+  }
+  g_backend.poll(kind, deadline_ms);
   PlatformServeEndRequest();
 }
 

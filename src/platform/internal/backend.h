@@ -105,6 +105,11 @@ void PlatformServeEndRequest();
 // come.
 void PlatformPoll(PollKind kind, int64_t deadline_ms);
 
+// A read that hands the program new input (a key taken, a mouse status that changed) calls this:
+// the program has not acted on it yet, so the next poll must not sleep (its deadline is now) even
+// though the back end has nothing new, or a dialog would draw the key only at the next event.
+void PlatformInputHandedOver();
+
 // The next moment, on the back end's clock, at which a clock value the program has read changes
 // (INT64_MAX for none); one call a poll. After it has come it stays until the program reads the
 // clock again, or for 8 more polls, so that every poll of the program's loop returns in time for
