@@ -72,40 +72,40 @@ std::string ExportRecords(const std::string& dos_path, std::vector<std::string>&
   return text;
 }
 
-int Usage(const std::string& complaint) {
-  std::fprintf(stderr, "lernox export: %s\nusage: lernox export [--to tsv] LIBRARY OUTPUT\n",
-               complaint.c_str());
-  return kExitUnreadable;
-}
+constexpr std::string_view kExportHelp =
+    "Schreibt eine Bibliothek als Tabelle: je Datensatz eine Zeile, die Fragezeilen in der\n"
+    "ersten Zelle, die Antworten, durch \"; \" getrennt, in der zweiten.\n"
+    "  --to tsv   Tabulator zwischen den Zellen (die Vorgabe)\n";
 
 }  // namespace
 
-int ExportCommand(const std::vector<std::string>& words) {
-  std::vector<std::string> paths;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (words[i] == "--to" || words[i].rfind("--to=", 0) == 0) {
-      const std::string value =
-          words[i] == "--to" ? (i + 1 < words.size() ? words[++i] : "") : words[i].substr(5);
-      if (value != "tsv") return Usage("--to kennt nur tsv");
-    } else if (words[i].rfind("--", 0) == 0) {
-      return Usage("unbekannte Option " + words[i]);
-    } else {
-      paths.push_back(words[i]);
-    }
-  }
-  if (paths.size() != 2) return Usage("LIBRARY und OUTPUT angeben");
-  const std::string& library = paths[0];
-  const std::string& output = paths[1];
-  if (SameHostFile(library, output)) return Usage("LIBRARY und OUTPUT sind dieselbe Datei");
+const std::string_view kExportUsage = "lernox export [--to tsv] [--] LIBRARY OUTPUT\n";
 
-  const LibraryVerdict verdict = JudgeLibrary(library);
+int ExportCommand(const std::vector<std::string>& words) {
+  const CommandWords read = ReadCommandWords(words, {"--to"});
+  if (read.help) return PrintHelp(kExportUsage, kExportHelp);
+  if (!read.error.empty()) return UsageError("export", kExportUsage, read.error);
+  for (const auto& [name, value] : read.options)
+    if (value != "tsv") return UsageError("export", kExportUsage, "--to kennt nur tsv");
+  if (read.operands.size() != 2)
+    return UsageError("export", kExportUsage, "LIBRARY und OUTPUT angeben");
+  const std::string& library = read.operands[0];
+  const std::string& output = read.operands[1];
+  if (SameHostFile(library, output))
+    return UsageError("export", kExportUsage, "LIBRARY und OUTPUT sind dieselbe Datei");
+
+  HostInput input;
+  const std::string open_error = OpenHostInput(library, input);
+  const LibraryVerdict verdict = JudgeHostInput(input, open_error);
   if (!verdict.message.empty()) {
+    CloseHostInput(input);
     std::fprintf(stderr, "%s\n", VerdictLine(library, verdict).c_str());
     return verdict.unreadable ? kExitUnreadable : kExitFault;
   }
   std::vector<std::string> warnings;
   DosArmErrorTrap();
-  const std::string text = ExportRecords(DosPathOfHost(library), warnings);
+  const std::string text = ExportRecords(DosPathOfHostInput(input), warnings);
+  CloseHostInput(input);
   if (const int dos_error = DosDisarmErrorTrap(); dos_error != 0) {
     std::fprintf(stderr, "%s: %s\n", library.c_str(), Cp437ToUtf8(DosErrorText(dos_error)).c_str());
     return kExitUnreadable;
@@ -113,7 +113,7 @@ int ExportCommand(const std::vector<std::string>& words) {
   for (const std::string& warning : warnings)
     std::fprintf(stderr, "%s: Warnung: %s\n", library.c_str(), warning.c_str());
   if (const std::string error = ReplaceHostFile(output, text, nullptr); !error.empty()) {
-    std::fprintf(stderr, "%s: %s\n", output.c_str(), error.c_str());
+    std::fprintf(stderr, "%s: %s; nicht geschrieben\n", output.c_str(), error.c_str());
     return kExitUnreadable;
   }
   std::printf("%s: OK, %d %s\n", output.c_str(), verdict.record_count,

@@ -8,6 +8,9 @@
 
 namespace {
 
+// Until the lists are read as they come, more than this is refused.
+constexpr std::size_t kMaxInputBytes = std::size_t{256} << 20;
+
 enum class InputFormat { kUnknown, kCsv, kTsv, kKvtml };
 
 std::string Extension(const std::string& path) {
@@ -58,68 +61,63 @@ std::string AcceptLibrary(const std::string& written_path) {
                                  : "die Bibliothek besteht die Prüfung nicht: " + verdict.message;
 }
 
-int Usage(const std::string& complaint) {
-  std::fprintf(stderr,
-               "lernox import: %s\n"
-               "usage: lernox import [--from csv|tsv|kvtml] [--columns Q,A[,A...]] "
-               "[--title TEXT] [--encoding utf-8|cp437] INPUT OUTPUT.BIB\n",
-               complaint.c_str());
-  return kExitUnreadable;
-}
+constexpr std::string_view kImportHelp =
+    "Macht aus einer Wortliste (CSV, Text mit Tabulatoren, KVTML) eine Bibliothek; sie wird\n"
+    "geprüft, bevor sie OUTPUT.BIB ersetzt.\n"
+    "  --from FORMAT     csv, tsv oder kvtml, wenn die Endung es nicht sagt\n"
+    "  --columns Q,A...  die Spalte der Frage und die der Antworten (von 1 an)\n"
+    "  --title TEXT      die globale Frage (sonst der Titel der Liste oder ihr Name)\n"
+    "  --encoding ENC    die Bibliothek in utf-8 (die Vorgabe) oder cp437\n";
 
 }  // namespace
 
+const std::string_view kImportUsage =
+    "lernox import [--from csv|tsv|kvtml] [--columns Q,A[,A...]] [--title TEXT]\n"
+    "                     [--encoding utf-8|cp437] [--] INPUT OUTPUT.BIB\n";
+
 int ImportCommand(const std::vector<std::string>& words) {
+  const CommandWords read =
+      ReadCommandWords(words, {"--from", "--columns", "--title", "--encoding"});
+  if (read.help) return PrintHelp(kImportUsage, kImportHelp);
+  auto usage = [](const std::string& complaint) {
+    return UsageError("import", kImportUsage, complaint);
+  };
+  if (!read.error.empty()) return usage(read.error);
   InputFormat format = InputFormat::kUnknown;
   std::vector<int> columns;
   bool title_given = false;
   ImportChoices choices;
-  std::vector<std::string> paths;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    std::string word = words[i], value;
-    const bool is_option = word.size() > 2 && word.compare(0, 2, "--") == 0;
-    if (is_option) {
-      if (const std::size_t equals = word.find('='); equals != std::string::npos) {
-        value = word.substr(equals + 1);
-        word.erase(equals);
-      } else if (i + 1 < words.size()) {
-        value = words[++i];
-      } else {
-        return Usage(word + " ohne Wert");
-      }
-    }
-    if (!is_option) {
-      paths.push_back(word);
-    } else if (word == "--from") {
+  for (const auto& [word, value] : read.options) {
+    if (word == "--from") {
       format = FormatNamed(value);
       if (format == InputFormat::kUnknown || value == "txt" || value == "tab" || value == "xml")
-        return Usage("--from kennt csv, tsv und kvtml, nicht " + value);
+        return usage("--from kennt csv, tsv und kvtml, nicht " + value);
     } else if (word == "--columns") {
-      if (!ReadColumns(value, columns)) return Usage("--columns braucht Spalten wie 1,2");
+      if (!ReadColumns(value, columns)) return usage("--columns braucht Spalten wie 1,2");
     } else if (word == "--title") {
       choices.title = value;
       title_given = true;
-    } else if (word == "--encoding") {
-      if (value == "utf-8" || value == "UTF-8")
-        choices.encoding = LibraryEncoding::kUtf8;
-      else if (value == "cp437" || value == "CP437")
-        choices.encoding = LibraryEncoding::kCp437;
-      else
-        return Usage("--encoding kennt utf-8 und cp437, nicht " + value);
+    } else if (value == "utf-8" || value == "UTF-8") {
+      choices.encoding = LibraryEncoding::kUtf8;
+    } else if (value == "cp437" || value == "CP437") {
+      choices.encoding = LibraryEncoding::kCp437;
     } else {
-      return Usage("unbekannte Option " + word);
+      return usage("--encoding kennt utf-8 und cp437, nicht " + value);
     }
   }
-  if (paths.size() != 2) return Usage("INPUT und OUTPUT.BIB angeben");
-  const std::string& input = paths[0];
-  const std::string& output = paths[1];
+  if (read.operands.size() != 2) return usage("INPUT und OUTPUT.BIB angeben");
+  const std::string& input = read.operands[0];
+  const std::string& output = read.operands[1];
   if (format == InputFormat::kUnknown) format = FormatNamed(Extension(input));
   if (format == InputFormat::kUnknown)
-    return Usage("das Format von " + input + " ist nicht zu erkennen; --from angeben");
-  if (SameHostFile(input, output)) return Usage("INPUT und OUTPUT.BIB sind dieselbe Datei");
+    return usage("das Format von " + input + " ist nicht zu erkennen; --from angeben");
+  if (SameHostFile(input, output)) return usage("INPUT und OUTPUT.BIB sind dieselbe Datei");
 
-  std::string bytes, error;
-  if (!ReadHostFile(input, bytes, error)) {
+  HostInput host_input;
+  std::string bytes, error = OpenHostInput(input, host_input);
+  if (error.empty()) error = ReadWholeHostInput(host_input, kMaxInputBytes, bytes);
+  CloseHostInput(host_input);
+  if (!error.empty()) {
     std::fprintf(stderr, "%s: %s\n", input.c_str(), error.c_str());
     return kExitUnreadable;
   }
@@ -147,7 +145,7 @@ int ImportCommand(const std::vector<std::string>& words) {
   }
   error = ReplaceHostFile(output, built.bytes, AcceptLibrary);
   if (!error.empty()) {
-    std::fprintf(stderr, "%s: %s\n", output.c_str(), error.c_str());
+    std::fprintf(stderr, "%s: %s; nicht geschrieben\n", output.c_str(), error.c_str());
     return kExitUnreadable;
   }
   std::printf("%s: OK, %d %s\n", output.c_str(), built.record_count,

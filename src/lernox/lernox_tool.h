@@ -3,8 +3,12 @@
 // input, the library built from them, and the files of the host.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 inline constexpr int kExitOk = 0, kExitFault = 1, kExitUnreadable = 2;
@@ -14,6 +18,27 @@ inline constexpr int kExitOk = 0, kExitFault = 1, kExitUnreadable = 2;
 int CheckCommand(const std::vector<std::string>& words);
 int ImportCommand(const std::vector<std::string>& words);
 int ExportCommand(const std::vector<std::string>& words);
+// Their lines of the usage, which their --help and the launcher's print.
+extern const std::string_view kCheckUsage, kImportUsage, kExportUsage;
+
+// Ignores SIGPIPE and SIGXFSZ, removes an output's temporary file on a signal that ends the
+// process, and maps the inputs' drive; main calls it first.
+void PrepareToolProcess();
+
+// The words of a command: its options with their values, in order, and the other words. "--"
+// ends the options; "--name=value" and "--name value" are the same. `error` tells what is wrong.
+struct CommandWords {
+  std::vector<std::pair<std::string, std::string>> options;
+  std::vector<std::string> operands;
+  bool help = false;
+  std::string error;
+};
+CommandWords ReadCommandWords(const std::vector<std::string>& words,
+                              const std::vector<std::string_view>& options_with_values);
+// Prints "lernox COMMAND: complaint" and the command's usage on stderr; returns exit status 2.
+int UsageError(std::string_view command, std::string_view usage, const std::string& complaint);
+// Prints the usage and the help text on stdout; returns exit status 0.
+int PrintHelp(std::string_view usage, std::string_view help);
 
 // ---- Library files through the program's own validation ----
 
@@ -27,7 +52,10 @@ struct LibraryVerdict {
   int line = 0;         // the line the fault is found on, 0 when it concerns the whole file
   int record_count = 0;
 };
+struct HostInput;
 LibraryVerdict JudgeLibrary(const std::string& host_path);
+// The same for a file the command has opened; `unreadable` with its message when it is no file.
+LibraryVerdict JudgeHostInput(const HostInput& input, const std::string& open_error);
 // "FILE: OK, 3 Fragen" or "FILE: Zeile 9, Datensatz 2: ERROR: ...": the line `check` prints for a
 // file.
 std::string VerdictLine(const std::string& name, const LibraryVerdict& verdict);
@@ -82,12 +110,55 @@ std::vector<std::string> WrapQuestionLine(std::string_view line);
 
 // ---- Files of the host ----
 
-// Reads a whole file; false with `error` set (strerror) when it cannot.
-bool ReadHostFile(const std::string& path, std::string& bytes, std::string& error);
-// Writes `bytes` to a new file beside `path` and, when `accept` agrees with it (empty message),
-// puts it in place of `path` in one step; the old file stays as it was until then. Returns an
-// error message, empty on success.
+// The drive on which the library services find the files the commands have opened: its names are
+// the descriptors (/proc/self/fd).
+inline constexpr char kInputDrive = 'Z';
+
+// An input: the host file its path names, opened once; only an ordinary file is taken.
+struct HostInput {
+  std::string path;
+  int fd = -1;
+  std::uint64_t size_bytes = 0;
+  bool missing = false;  // the path names nothing
+};
+// Opens `path` for reading; a message (strerror, or what else it is: a directory, a FIFO, a
+// device) when it cannot be read as a file.
+std::string OpenHostInput(const std::string& path, HostInput& input);
+void CloseHostInput(HostInput& input);
+// The DOS path that names the open file itself on the inputs' drive.
+std::string DosPathOfHostInput(const HostInput& input);
+// Reads the next bytes into buffer: their count, 0 at the end (or on an error, then set).
+std::size_t ReadHostInput(const HostInput& input, char* buffer, std::size_t size,
+                          std::string& error);
+bool RewindHostInput(const HostInput& input, std::string& error);
+// The whole file into bytes, refused when it holds more than limit_bytes; a message or empty.
+std::string ReadWholeHostInput(const HostInput& input, std::size_t limit_bytes, std::string& bytes);
+
+// An output being written: the temporary file beside its target, which it replaces when
+// committed. A symlink's target is the target.
+struct HostOutput {
+  std::string target, temporary;
+  int fd = -1;
+  bool existed = false;
+  mode_t mode = 0644;
+  uid_t owner = 0;
+  gid_t group = 0;
+};
+// Refuses anything but an ordinary file the user may write (a message saying what it is), and
+// opens the temporary file; a message or empty.
+std::string OpenHostOutput(const std::string& path, HostOutput& output);
+std::string WriteHostOutput(HostOutput& output, std::string_view bytes);
+// Gives the temporary file the old file's permissions, syncs and closes it, lets `accept` judge it
+// (an empty message to agree; null to accept anything), renames it over the target and syncs the
+// directory. On any failure the target stays as it was and the temporary file is gone.
+std::string CommitHostOutput(HostOutput& output,
+                             std::string (*accept)(const std::string& written_path));
+void AbandonHostOutput(HostOutput& output);
+// Open, write and commit in one.
 std::string ReplaceHostFile(const std::string& path, std::string_view bytes,
                             std::string (*accept)(const std::string& written_path));
+// Removes the temporary file of an output being written when SIGINT, SIGTERM, SIGHUP or SIGQUIT
+// ends the process.
+void RemoveTemporaryOnSignals();
 // Whether two paths name the same existing file.
 bool SameHostFile(const std::string& a, const std::string& b);

@@ -1,5 +1,6 @@
-// lernox-tool: dispatches `check`, `import` and `export` to their commands, and says how they are
-// called. The lernox launcher runs it for those words.
+// lernox-tool: dispatches the launcher's commands on library files to their procedures, and says
+// how they are called. The lernox launcher runs it for those words.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,29 +11,40 @@
 
 namespace {
 
-// The whole lernox command, as the launcher's --help shows it.
-constexpr std::string_view kUsage =
-    "usage: lernox [DIRECTORY]\n"
-    "       lernox check FILE...\n"
-    "       lernox import [--from csv|tsv|kvtml] [--columns Q,A[,A...]] [--title TEXT]\n"
-    "                     [--encoding utf-8|cp437] INPUT OUTPUT.BIB\n"
-    "       lernox export [--to tsv] LIBRARY OUTPUT\n";
+struct Command {
+  std::string_view word;
+  int (*run)(const std::vector<std::string>& words);
+  std::string_view usage;  // its lines of the whole usage
+};
+
+// One line a command.
+const Command kCommands[] = {
+    {"check", CheckCommand, kCheckUsage},
+    {"import", ImportCommand, kImportUsage},
+    {"export", ExportCommand, kExportUsage},
+};
+
+void PrintUsage(std::FILE* stream) {
+  std::fputs("usage: lernox [DIRECTORY]\n", stream);
+  for (const Command& command : kCommands)
+    std::fprintf(stream, "       %.*s", static_cast<int>(command.usage.size()),
+                 command.usage.data());
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Drive C: is the host's root here, whatever the environment maps for the window.
-  unsetenv("LX_DRIVES");
+  PrepareToolProcess();
   std::vector<std::string> words(argv + 1, argv + argc);
   if (words.empty() || words[0] == "--help" || words[0] == "-h") {
-    std::fputs(kUsage.data(), words.empty() ? stderr : stdout);
+    PrintUsage(words.empty() ? stderr : stdout);
     return words.empty() ? kExitUnreadable : kExitOk;
   }
-  const std::string command = words[0];
+  const std::string word = words[0];
   words.erase(words.begin());
-  if (command == "check") return CheckCommand(words);
-  if (command == "import") return ImportCommand(words);
-  if (command == "export") return ExportCommand(words);
-  std::fprintf(stderr, "lernox: unknown command %s\n%s", command.c_str(), kUsage.data());
+  for (const Command& command : kCommands)
+    if (command.word == word) return command.run(words);
+  std::fprintf(stderr, "lernox: unknown command %s\n", word.c_str());
+  PrintUsage(stderr);
   return kExitUnreadable;
 }

@@ -217,7 +217,7 @@ TEST(Installation, LibraryCommandsNeedNoWindowAndNoUsersDirectory) {
   EXPECT_NE(ReadFile(out).find("       lernox import [--from csv|tsv|kvtml]"), std::string::npos)
       << ReadFile(out);
   EXPECT_EQ(run("eins zwei"), 2);
-  EXPECT_NE(ReadFile(err).find("       lernox check FILE..."), std::string::npos);
+  EXPECT_NE(ReadFile(err).find("       lernox check [--] FILE..."), std::string::npos);
 
   EXPECT_EQ(run("check '" + samples + "/ENGLISCH.BIB' '" + samples + "/EINMAL1.BIB'"), 0);
   EXPECT_EQ(ReadFile(out).find(samples + "/ENGLISCH.BIB: OK, "), 0u) << ReadFile(out);

@@ -17,6 +17,24 @@ struct ToolRun {
   std::string out, err;
 };
 
+// Starts the tool in `cwd` with its streams going nowhere; its process id.
+inline pid_t StartTool(const std::vector<std::string>& words, const std::string& cwd) {
+  std::vector<std::string> argv_text = {LX_TOOL};
+  argv_text.insert(argv_text.end(), words.begin(), words.end());
+  std::vector<char*> argv;
+  for (std::string& word : argv_text) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  posix_spawn(&pid, LX_TOOL, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
 inline ToolRun RunTool(const std::vector<std::string>& words, const std::string& cwd) {
   TempDir streams("lxtoolrun");
   const std::string out_path = streams.File("out"), err_path = streams.File("err");
