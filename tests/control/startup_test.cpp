@@ -214,13 +214,16 @@ TEST_F(StartUp, MissingOrShortFilesStopWithTheFatalReport) {
       std::filesystem::remove(path);
     else
       WriteFile(path, c.content);
-    RunResult result = Run("key Enter\n", {"LERNOX=L:\\INST"});
-    EXPECT_EQ(result.exit_status, 1) << c.name;
-    EXPECT_NE(result.stderr_text.find(c.failure), std::string::npos)
-        << c.name << ": " << result.stderr_text;
-    EXPECT_NE(result.stderr_text.find("Pfad: L:\\INST\\" + c.file), std::string::npos)
-        << c.name << ": " << result.stderr_text;
-    EXPECT_FALSE(LogExists()) << c.name;
+    // A closed window ends the report as a key does.
+    for (const char* end : {"key Enter\n", "close\n"}) {
+      RunResult result = Run(end, {"LERNOX=L:\\INST"});
+      EXPECT_EQ(result.exit_status, 1) << c.name << ", " << end;
+      EXPECT_NE(result.stderr_text.find(c.failure), std::string::npos)
+          << c.name << ": " << result.stderr_text;
+      EXPECT_NE(result.stderr_text.find("Pfad: L:\\INST\\" + c.file), std::string::npos)
+          << c.name << ": " << result.stderr_text;
+      EXPECT_FALSE(LogExists()) << c.name;
+    }
     WriteFile(path, saved);
   }
 }

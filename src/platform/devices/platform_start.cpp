@@ -110,8 +110,12 @@ void PlatformExit(int status) {
   std::exit(std::max(status, g_least_exit_status));
 }
 
-void PlatformEndOnHostFailure() {
+void PlatformMarkFailed() {
   g_least_exit_status = 1;
+}
+
+void PlatformEndOnHostFailure() {
+  PlatformMarkFailed();
   g_end_requested = 1;
   PlatformServeEndRequest();
   PlatformExit(1);

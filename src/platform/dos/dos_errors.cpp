@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/input.h"
+#include "platform/internal/backend.h"
 #include "platform/internal/dos_host.h"
 #include "platform/platform.h"
 #include "platform/vga.h"
@@ -110,6 +111,8 @@ void DosFatalError(int error_number, std::string_view dos_path) {
   // reaches the disk whole, and the report itself writes no file.
   std::string path_line = std::string("Pfad: ") + std::string(dos_path);
   DosAbandonFiles();
+  // A closed window or a signal while the report waits ends the run as a key does.
+  PlatformMarkFailed();
   std::string headline = std::string("Laufzeitfehler ") + std::to_string(error_number) + ": ";
   headline += DosErrorText(error_number);
   std::string message(std::string_view("Programmabbruch. Bitte eine Taste drücken."_cp));

@@ -88,6 +88,10 @@ void PlatformRequestEnd();
 // at once and ends with status 1 whatever the handler asks for.
 [[noreturn]] void PlatformEndOnHostFailure();
 
+// The run has failed (the fatal report is up): however it ends from now on, a request to end
+// included, the process ends with status 1 at least.
+void PlatformMarkFailed();
+
 // Whether a request to end has come and waits to be served.
 bool PlatformEndRequested();
 
