@@ -1,12 +1,16 @@
 // Printing a library through the main menu: the lines that reach a printer file, a printer that
-// fails, reported once at the end, and a print command that never ends while the user asks to end.
+// fails, reported once at the end (also to a program started with SIGCHLD ignored), and a print
+// command that never ends while the user asks to end, stopped with every process it started.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -43,20 +47,64 @@ std::vector<int> Tones(const std::string& log) {
   return tones;
 }
 
+// The processes of a process group that have not ended (a zombie has ended).
+std::vector<pid_t> LiveMembers(pid_t group) {
+  std::vector<pid_t> members;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    // "pid (comm) state ppid pgrp ...": the name in parentheses may hold blanks.
+    const std::string stat = ReadFile(entry.path() / "stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(stat.substr(close + 1));
+    char state = 0;
+    pid_t parent = 0, pgrp = 0;
+    if (fields >> state >> parent >> pgrp && pgrp == group && state != 'Z')
+      members.push_back(std::stoi(name));
+  }
+  return members;
+}
+
+// Waits up to 10 s for every process of the group to end; what is left is killed.
+std::vector<pid_t> MembersLeft(pid_t group) {
+  std::vector<pid_t> left = LiveMembers(group);
+  for (int tries = 0; tries < 1000 && !left.empty(); ++tries) {
+    usleep(10000);
+    left = LiveMembers(group);
+  }
+  if (!left.empty()) kill(-group, SIGKILL);
+  return left;
+}
+
+// A launcher's signal state: SIGCHLD ignored, the end signals blocked.
+void HostileSignalState() {
+  signal(SIGCHLD, SIG_IGN);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGTERM);
+  sigaddset(&blocked, SIGHUP);
+  sigaddset(&blocked, SIGINT);
+  sigprocmask(SIG_BLOCK, &blocked, nullptr);
+}
+
 struct PrintRun {
   DialogRun run;
   TempDir out;
-  HeadlessProcess StartPrint(const std::string& printer, const std::string& script_after) {
+  // `in_child` sets up the process the program starts in (a launcher's signal state).
+  HeadlessProcess StartPrint(const std::string& printer, const std::string& script_after,
+                             const std::function<void()>& in_child = {}) {
     Touch(run.drive_d.File("LIB.BIB"), LibraryBytes());
     std::string script = std::string(kLoad) + kDriveD + ClickRow(1) + kOk + "wait 2\n" + kPrint +
                          run.ShotDuringMessage("sending.pgm") + script_after;
     return StartHeadless(script,
                          {run.install.Environment(), "LX_DRIVES=D=" + run.drive_d.path,
                           "LX_PRINTER=" + printer, "LX_SOUND_LOG=" + out.File("sound.log")},
-                         run.work.path);
+                         run.work.path, in_child);
   }
-  RunResult Print(const std::string& printer, const std::string& script_after) {
-    HeadlessProcess process = StartPrint(printer, script_after);
+  RunResult Print(const std::string& printer, const std::string& script_after,
+                  const std::function<void()>& in_child = {}) {
+    HeadlessProcess process = StartPrint(printer, script_after, in_child);
     return FinishHeadless(process, 30);
   }
 };
@@ -76,17 +124,20 @@ TEST(PrintLibrary, APrinterFileReceivesEveryLineAsStored) {
 
 // A command that ends in failure, a printer file that cannot be opened, a FIFO nobody reads and a
 // directory: the print goes on to the end of the library, then the bell and one error message.
-class FailingPrinter : public testing::TestWithParam<const char*> {};
+// Started with SIGCHLD ignored, the program still learns the command's exit status.
+class FailingPrinter : public testing::TestWithParam<std::tuple<const char*, bool>> {};
 
 TEST_P(FailingPrinter, IsReportedOnceAtTheEnd) {
   PrintRun print;
-  std::string printer = GetParam();
+  std::string printer = std::get<0>(GetParam());
   if (printer[0] != '|') printer = print.out.File(printer);
   if (printer == print.out.File("fifo")) mkfifo(printer.c_str(), 0600);
   if (printer == print.out.File("ordner")) mkdir(printer.c_str(), 0700);
-  RunResult result = print.Print(printer, "wait 1\n" + print.run.ShotDuringMessage("error.pgm") +
-                                              "key Space\n" + print.run.Shot("after.pgm") +
-                                              "wait 2\n" + print.run.Shot("later.pgm"));
+  RunResult result =
+      print.Print(printer,
+                  "wait 1\n" + print.run.ShotDuringMessage("error.pgm") + "key Space\n" +
+                      print.run.Shot("after.pgm") + "wait 2\n" + print.run.Shot("later.pgm"),
+                  std::get<1>(GetParam()) ? HostileSignalState : std::function<void()>{});
   ASSERT_EQ(result.exit_status, 3) << result.stderr_text;
 
   Pgm error = print.run.Screen("error.pgm");
@@ -98,12 +149,14 @@ TEST_P(FailingPrinter, IsReportedOnceAtTheEnd) {
   EXPECT_EQ(Tones(ReadFile(print.out.File("sound.log"))), (std::vector<int>{800, 450}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FailingPrinter,
-                         testing::Values("|false", "|/no/such/printer", "kein/ordner/lpt1.txt",
-                                         "fifo", "ordner"),
-                         [](const testing::TestParamInfo<const char*>& param_info) {
-                           return std::to_string(param_info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailingPrinter,
+    testing::Values(std::tuple("|false", false), std::tuple("|/no/such/printer", false),
+                    std::tuple("kein/ordner/lpt1.txt", false), std::tuple("fifo", false),
+                    std::tuple("ordner", false), std::tuple("|false", true)),
+    [](const testing::TestParamInfo<std::tuple<const char*, bool>>& param_info) {
+      return std::to_string(param_info.index);
+    });
 
 // What a print command writes (lp's "request id is ..." or its error) reaches neither the
 // terminal nor the screen; after a failed print its first line is in the run log.
@@ -137,17 +190,19 @@ TEST(PrintLibrary, TheCommandsOutputGoesToTheRunLogWhenItFails) {
   }
 }
 
-// A print command that never ends. A signal to end stops it (one that ignores SIGTERM is killed)
-// and ends the run in order with its end lines.
+// A print command that never ends, a script whose child sleeps. A signal to end stops the
+// command's whole process group (one that ignores SIGTERM is killed) and ends the run in order
+// with its end lines, also when the program started with the end signals blocked.
 struct EndRequest {
   const char* name;
   int signal_number;
   bool command_ignores_term;
+  bool hostile_start;
 };
 
 class EndDuringPrint : public testing::TestWithParam<EndRequest> {};
 
-TEST_P(EndDuringPrint, StopsTheCommandAndEndsInOrder) {
+TEST_P(EndDuringPrint, StopsTheCommandsGroupAndEndsInOrder) {
   PrintRun print;
   const EndRequest& request = GetParam();
   const std::string pid_file = print.out.File("pid");
@@ -155,12 +210,17 @@ TEST_P(EndDuringPrint, StopsTheCommandAndEndsInOrder) {
   WriteFile(command, std::string("#!/bin/sh\n") +
                          (request.command_ignores_term ? "trap '' TERM\n" : "") + "echo $$ > '" +
                          pid_file + ".neu' && mv '" + pid_file + ".neu' '" + pid_file +
-                         "'\nexec sleep 600\n");
+                         "'\nsleep 600\necho nach dem Schlaf\n");
   chmod(command.c_str(), 0755);
-  HeadlessProcess process = print.StartPrint("|" + command, "wait 1000\n");
+  HeadlessProcess process =
+      print.StartPrint("|" + command, "wait 1000\n",
+                       request.hostile_start ? HostileSignalState : std::function<void()>{});
   for (int tries = 0; tries < 2000 && access(pid_file.c_str(), F_OK) != 0; ++tries) usleep(10000);
   ASSERT_EQ(access(pid_file.c_str(), F_OK), 0) << "the print command did not start";
   const pid_t child = std::stoi(ReadFile(pid_file));
+  EXPECT_EQ(getpgid(child), child) << "the command leads a group of its own";
+  for (int tries = 0; tries < 2000 && LiveMembers(child).size() < 2; ++tries) usleep(10000);
+  EXPECT_EQ(LiveMembers(child).size(), 2u) << "the script and its sleep";
   kill(process.pid, request.signal_number);
   RunResult result = FinishHeadless(process, 30);
 
@@ -169,14 +229,15 @@ TEST_P(EndDuringPrint, StopsTheCommandAndEndsInOrder) {
   ASSERT_EQ(log.size(), 6u);
   EXPECT_EQ(log[3].substr(0, 20), "Ende der Sitzung am:");
   EXPECT_EQ(log[5], "========================================");
-  EXPECT_NE(kill(child, 0), 0) << "the print command still runs";
-  if (kill(child, 0) == 0) kill(child, SIGKILL);
+  EXPECT_EQ(MembersLeft(child), std::vector<pid_t>{}) << "processes of the command still run";
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, EndDuringPrint,
-                         testing::Values(EndRequest{"term", SIGTERM, true},
-                                         EndRequest{"hangup", SIGHUP, false},
-                                         EndRequest{"interrupt", SIGINT, false}),
+                         testing::Values(EndRequest{"term", SIGTERM, true, false},
+                                         EndRequest{"hangup", SIGHUP, false, false},
+                                         EndRequest{"interrupt", SIGINT, false, false},
+                                         EndRequest{"term_after_blocked", SIGTERM, false, true},
+                                         EndRequest{"hangup_after_blocked", SIGHUP, true, true}),
                          [](const testing::TestParamInfo<EndRequest>& param_info) {
                            return std::string(param_info.param.name);
                          });

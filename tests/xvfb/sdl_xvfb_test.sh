@@ -9,7 +9,8 @@
 # "audio": the probe's 440 Hz tone through SDL's disk audio driver, frequency checked from samples.
 # "loss": the program itself, in a copy of the staged installation, ends with the end lines of its
 # run log when its window is destroyed from outside (status 0), on SIGHUP (status 0) and when the
-# X server goes away (status 1 and a message on stderr).
+# X server goes away (status 1 and a message on stderr), then also while a print command hangs,
+# whose processes (a script and its sleep) are all stopped.
 # "learning": the program on a one-record library, worked with real X input: after the editor
 # has returned, one click on "Bibliothek lernen" starts learning; Enter, Enter and a
 # blank typed on the main menu, which reads no keys, do not answer the first question, so the
@@ -386,7 +387,49 @@ loss_test() {
   expect_end_lines "X server gone" 1
   grep -q 'connection to the X server was lost' "$work/program.log" ||
     fail "no message on the lost connection: $(cat "$work/program.log")"
-  echo "PASS: a destroyed window, SIGHUP and a lost X server write the end lines"
+
+  # A print command that hangs, a script whose child sleeps: the lost X server ends the program
+  # and stops the command with every process it started. The new server writes its display
+  # into a folder of its own.
+  mkdir "$work/server2"
+  xvfb_start "$work/server2" || fail "no second X server"
+  mkdir "$work/drive"
+  printf 'Englisch\r\n(\r\nHaus\r\n#\r\nhouse\r\n)\r\n' >"$work/drive/L.BIB"
+  printf '#!/bin/sh\necho $$ >%s.new && mv %s.new %s\nsleep 600\necho done\n' \
+    "$work/print.pid" "$work/print.pid" "$work/print.pid" >"$work/print.sh"
+  chmod +x "$work/print.sh"
+  LX_DRIVES="D=$work/drive"
+  LX_PRINTER="|$work/print.sh"
+  export LX_DRIVES LX_PRINTER
+  start_program
+  window_geometry
+  load_first_library
+  click_at 250 207
+  tries=0
+  until [ -s "$work/print.pid" ]; do
+    tries=$((tries + 1))
+    [ $tries -gt 100 ] && fail "the print command did not start"
+    sleep 0.1
+  done
+  group=$(cat "$work/print.pid")
+  [ "$(group_members "$group" | wc -l)" = 2 ] ||
+    fail "not the print command and its sleep: $(ps -e -o pid,pgid,stat,args)"
+  kill "$xvfb_pid"
+  xvfb_pid=""
+  expect_end_lines "X server gone while printing" 1
+  tries=0
+  while [ -n "$(group_members "$group")" ]; do
+    tries=$((tries + 1))
+    [ $tries -gt 100 ] && fail "processes of the print command still run: $(group_members "$group")"
+    sleep 0.1
+  done
+  echo "PASS: a destroyed window, SIGHUP and a lost X server write the end lines;" \
+    "the lost server stops a print command's whole group"
+}
+
+# The processes of process group $1 that have not ended, one pid a line.
+group_members() {
+  ps -e -o pgid=,stat=,pid= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { print $3 }'
 }
 
 # Clicks at X,Y of the program's screen.

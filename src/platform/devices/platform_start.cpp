@@ -10,6 +10,7 @@
 
 #include "platform/internal/backend.h"
 #include "platform/internal/dos_host.h"
+#include "platform/internal/host_program.h"
 #include "platform/internal/host_settings.h"
 #include "platform/internal/speech_voices.h"
 #include "platform/platform.h"
@@ -46,6 +47,13 @@ void OnEndSignal(int /*signal_number*/) {
 }
 
 void InstallSignals() {
+  // What a launcher leaves is not trusted: an ignored SIGCHLD would let the outside programs'
+  // children vanish unreaped, so that their exit status were never known, and a blocked end signal
+  // would never be served.
+  signal(SIGCHLD, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
   // A write past the file-size limit or into a pipe nobody reads fails as a write (EFBIG, EPIPE)
   // and takes the path of every failed write, instead of ending the process on the spot.
   signal(SIGXFSZ, SIG_IGN);
@@ -103,6 +111,7 @@ void PlatformStart() {
 }
 
 void PlatformExit(int status) {
+  StopRunningHostProgram();
   SpeechStopBeforeBackendGoes();
   DosAbandonFiles();
   g_backend.shutdown();

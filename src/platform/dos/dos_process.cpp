@@ -3,6 +3,7 @@
 // served: the printer and the command interpreter's programs.
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,6 +19,14 @@
 #include "platform/internal/host_program.h"
 
 extern char** environ;
+
+// Whether a spawned child can be handed the terminal (glibc 2.35 on).
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 35)
+#define LX_SPAWN_HANDS_TERMINAL 1
+constexpr bool kSpawnHandsTerminal = true;
+#else
+constexpr bool kSpawnHandsTerminal = false;
+#endif
 
 namespace {
 
@@ -50,19 +59,59 @@ bool Ended(pid_t pid, int& status) {
   return done == pid || (done < 0 && errno != EINTR);
 }
 
-// SIGTERM, then SIGKILL when it has not ended after the grace; the child is reaped either way.
-void Stop(pid_t pid, int& status) {
-  kill(pid, SIGTERM);
+// The outside program that runs now, the leader of its process group (0 while none does), and
+// whether it has the terminal.
+pid_t g_running_group = 0;
+bool g_running_has_terminal = false;
+
+// A program kept in our group (it could not be handed the terminal) is signalled alone.
+void SignalGroup(pid_t group, int signal_number) {
+  if (kill(-group, signal_number) != 0) kill(group, signal_number);
+}
+
+// Whether nothing of the group is left: its leader reaped, and no other member.
+bool GroupGone(pid_t group, bool leader_reaped) {
+  return leader_reaped && kill(-group, 0) != 0 && errno == ESRCH;
+}
+
+// SIGTERM to the whole group, then SIGKILL to what is left of it after the grace; the leader is
+// reaped either way. Meanwhile the back end is kept alive, unless the process is ending and its
+// back end may be gone (the connection lost).
+void StopGroup(pid_t group, int& status, bool keep_alive) {
+  SignalGroup(group, SIGTERM);
   const int64_t kill_at = MonotonicMs() + kStopGraceMs;
-  while (!Ended(pid, status)) {
+  bool reaped = false;
+  while (!GroupGone(group, reaped)) {
+    if (!reaped) reaped = Ended(group, status);
     if (MonotonicMs() >= kill_at) {
-      kill(pid, SIGKILL);
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      SignalGroup(group, SIGKILL);
+      while (!reaped && waitpid(group, &status, 0) < 0 && errno == EINTR) {
       }
       return;
     }
-    Turn(-1);
+    if (keep_alive) {
+      Turn(-1);
+    } else {
+      struct timespec pause = {0, kTurnMs * 1000000L};
+      nanosleep(&pause, nullptr);
+    }
   }
+}
+
+// The terminal an outside program reads, when it is ours and in the foreground: the program gets
+// it for the time it runs, so that its own process group may read it.
+bool OwnsTerminal() {
+  return isatty(STDIN_FILENO) == 1 && tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
+// Takes the terminal back; SIGTTOU, which a call from a background group would raise, is held.
+void TakeTerminalBack() {
+  sigset_t ttou, old;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  pthread_sigmask(SIG_BLOCK, &ttou, &old);
+  (void)tcsetpgrp(STDIN_FILENO, getpgrp());
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 // A file without a name for the child's output: it never fills up as a pipe would, and it is
@@ -98,13 +147,12 @@ pid_t SpawnHostProgram(const HostSpawn& spawn) {
   for (int target = STDIN_FILENO; target <= STDERR_FILENO; ++target)
     if (fds[target] >= 0) posix_spawn_file_actions_adddup2(&actions, fds[target], target);
   // Ignored signals stay ignored across exec, and a blocked one blocked (the speech worker blocks
-  // them all): the child gets the host's defaults back.
+  // them all; this process ignores SIGPIPE and SIGXFSZ, a launcher may have left others): the
+  // child gets the host's defaults back for every one.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t defaults, none;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGXFSZ);
+  sigfillset(&defaults);
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &none);
@@ -112,6 +160,10 @@ pid_t SpawnHostProgram(const HostSpawn& spawn) {
   if (spawn.own_group) {
     posix_spawnattr_setpgroup(&attributes, 0);
     flags |= POSIX_SPAWN_SETPGROUP;
+#ifdef LX_SPAWN_HANDS_TERMINAL
+    // The child takes the terminal before it runs, while its signals are still held.
+    if (spawn.takes_terminal) posix_spawn_file_actions_addtcsetpgrp_np(&actions, STDIN_FILENO);
+#endif
   }
   posix_spawnattr_setflags(&attributes, flags);
   pid_t pid = 0;
@@ -133,8 +185,13 @@ HostProgramOutcome RunHostProgram(const HostProgram& program) {
   if (program.input != nullptr && pipe2(pipe_fds, O_CLOEXEC) != 0) return {};
   if (program.output != nullptr) program.output->clear();
   const int output_fd = program.output != nullptr ? OutputFile() : -1;
-  const pid_t pid = SpawnHostProgram(
-      {program.argv, program.search_path, pipe_fds[0], output_fd, output_fd, false});
+  // Its own process group, so that it is stopped with whatever it starts (a script's children);
+  // one that reads our terminal is handed it, or, where that cannot be done, stays in our group.
+  const bool needs_terminal = program.input == nullptr && OwnsTerminal();
+  const bool own_group = !needs_terminal || kSpawnHandsTerminal;
+  const bool takes_terminal = needs_terminal && own_group;
+  const pid_t pid = SpawnHostProgram({program.argv, program.search_path, pipe_fds[0], output_fd,
+                                      output_fd, own_group, takes_terminal});
   if (pipe_fds[0] >= 0) close(pipe_fds[0]);
   int feed_fd = pipe_fds[1];
   if (pid < 0) {
@@ -143,6 +200,8 @@ HostProgramOutcome RunHostProgram(const HostProgram& program) {
     return {};
   }
   if (feed_fd >= 0) fcntl(feed_fd, F_SETFL, O_NONBLOCK);
+  g_running_group = pid;
+  g_running_has_terminal = takes_terminal;
 
   const int64_t give_up_ms = Deadline(program.time_limit_ms);
   std::size_t fed = 0;
@@ -161,18 +220,22 @@ HostProgramOutcome RunHostProgram(const HostProgram& program) {
     }
     if (Ended(pid, status)) break;
     if (PlatformEndRequested()) {
-      Stop(pid, status);
+      StopGroup(pid, status, true);
+      g_running_group = 0;
+      if (takes_terminal) TakeTerminalBack();
       if (feed_fd >= 0) close(feed_fd);
       if (output_fd >= 0) close(output_fd);
       PlatformServeEndRequest();
       return {HostProgramEnd::kStopped, 0};
     }
     if (MonotonicMs() >= give_up_ms) {
-      Stop(pid, status);
+      StopGroup(pid, status, true);
       outcome.end = HostProgramEnd::kTimedOut;
       break;
     }
   }
+  g_running_group = 0;
+  if (takes_terminal) TakeTerminalBack();
   if (feed_fd >= 0) close(feed_fd);
   if (output_fd >= 0) {
     *program.output = ReadOutput(output_fd);
@@ -183,6 +246,14 @@ HostProgramOutcome RunHostProgram(const HostProgram& program) {
   // posix_spawn reports a program it could not start as exit status 127 on some systems.
   if (WEXITSTATUS(status) == 127) return {};
   return {HostProgramEnd::kExited, WEXITSTATUS(status)};
+}
+
+void StopRunningHostProgram() {
+  if (g_running_group == 0) return;
+  int status = 0;
+  StopGroup(g_running_group, status, false);
+  g_running_group = 0;
+  if (g_running_has_terminal) TakeTerminalBack();
 }
 
 int WriteWhileServing(int fd, std::string_view bytes, int time_limit_ms) {

@@ -44,17 +44,24 @@ struct HostSpawn {
   int output_fd = -1;
   int error_fd = -1;
   bool own_group = false;  // it leads a process group of its own
+  // With a group of its own: it is given the terminal of our standard input before it runs.
+  bool takes_terminal = false;
 };
 
 // Starts the program and returns at once: its process id, -1 when it could not be started.
 pid_t SpawnHostProgram(const HostSpawn& spawn);
 
-// Runs the program and waits for it. About every 10 ms meanwhile the back end is kept alive (the
+// Runs the program in a process group of its own (given our terminal when it reads it and the
+// terminal is ours) and waits for it. About every 10 ms meanwhile the back end is kept alive (the
 // window answers; input meanwhile is not the program's) and a request to end is looked at: it
-// stops the program (SIGTERM, SIGKILL 2 s later) and then runs the end-request handler, which
-// normally ends the process. The child starts with the host's default for the signals this
-// process ignores.
+// stops the program's whole group (SIGTERM, SIGKILL to what is left 2 s later) and then runs the
+// end-request handler, which normally ends the process. The child starts with the host's default
+// for the signals this process ignores.
 HostProgramOutcome RunHostProgram(const HostProgram& program);
+
+// Stops the group of the program RunHostProgram waits for, if any, as a request to end does, but
+// without the back end (the process is ending, its window may be gone).
+void StopRunningHostProgram();
 
 // Writes all of `bytes` to `fd` (a device, a FIFO), waiting in the same way while it does not
 // take them. Returns 0, the errno of a failed write, ETIMEDOUT when `time_limit_ms` (0: none)
