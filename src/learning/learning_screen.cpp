@@ -2,10 +2,8 @@
 // lines and the answer line, the info panel, the timed covering of the question and the palette
 // switched by a click on the title bar.
 #include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "learning/learning.h"
 #include "platform/platform.h"
@@ -40,17 +38,20 @@ void EtchedLine(int y) {
   DrawFrame(11, y + 1, 616, 0, 7, 0, 1);
 }
 
-// The number a setting text begins with, as a whole number of seconds; 0 for a text that begins
-// with no number.
+// The number a setting text begins with, rounded to whole seconds (halves away from 0) and held
+// to the range of a DOS integer; 0 for a text that begins with no number.
 int WholeSeconds(std::string_view text) {
   const std::string digits = TrimBlanks(text);
-  size_t length = 0;
-  if (length < digits.size() && (digits[length] == '-' || digits[length] == '+')) ++length;
-  while (length < digits.size() &&
-         (std::isdigit(static_cast<unsigned char>(digits[length])) || digits[length] == '.'))
-    ++length;
-  const double value = std::strtod(digits.substr(0, length).c_str(), nullptr);
-  return static_cast<int>(std::lround(std::clamp(value, -32768.0, 32767.0)));
+  const auto is_digit = [&](size_t at) {
+    return at < digits.size() && digits[at] >= '0' && digits[at] <= '9';
+  };
+  size_t at = 0;
+  const bool negative = !digits.empty() && digits[0] == '-';
+  if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) ++at;
+  int whole = 0;
+  for (; is_digit(at); ++at) whole = std::min(10 * whole + (digits[at] - '0'), 99999);
+  if (at < digits.size() && digits[at] == '.' && is_digit(at + 1) && digits[at + 1] >= '5') ++whole;
+  return negative ? std::max(-whole, -32768) : std::min(whole, 32767);
 }
 
 // The label of each question mode; any other value of the setting shows none.
