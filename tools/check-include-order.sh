@@ -1,20 +1,30 @@
 #!/bin/sh
-# Fails when an include climbs the folder order of src/ or reaches into the platform's private
-# rooms. Each folder may include only itself and the folders before it in this order:
-#   platform ui files settings library info learning control
-# lernox/, the command-line program, stands beside them on library/: it may include library/ and
-# what lies below it, and, being a host program, host headers, but never the platform's private
-# rooms. Outside src/platform/ and src/lernox/ nothing includes platform/internal/ or
-# platform/host/, nor a host header (POSIX, SDL, X11); inside the platform only platform/host/
-# includes a back end's header.
+# Fails when an include leaves the floors that src/layers.txt declares, reaches into another
+# folder's private headers, or brings the host into a folder above the platform.
+#   - A folder may include itself, the folders its line names, and what those build on in turn.
+#   - <folder>/internal/ is the folder's own: no other folder includes it. platform/host/ is the
+#     back ends' room: no other folder includes it, and inside the platform only platform/host/
+#     includes a back end's header (SDL, X11, emscripten).
+#   - Above platform/ no file includes a host header (files, streams, the environment, clocks,
+#     threads, POSIX), except in a folder marked "host", a host program of its own.
 set -eu
 src="${1:-$(dirname "$0")/../src}"
 cd "$src"
-find . -name '*.cpp' -o -name '*.h' -o -name '*.inc' | sed 's|^\./||' | sort | xargs grep -H '^[[:space:]]*#[[:space:]]*include' | awk '
-BEGIN {
-  n = split("platform ui files settings library info learning control", order, " ")
-  for (i = 1; i <= n; ++i) rank[order[i]] = i
-  rank["lernox"] = rank["library"] + 0.5
+find . \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) | sed 's|^\./||' | sort |
+  xargs grep -H '^[[:space:]]*#[[:space:]]*include' | awk '
+FNR == NR {
+  if ($0 ~ /^[a-z]/) {
+    declared[$1] = 1
+    for (i = 2; i <= NF; ++i)
+      if ($i == "host") host[$1] = 1
+      else below[$1, $i] = 1
+  }
+  next
+}
+function reaches(from, to,    f) {
+  if (from == to || (from, to) in below) return 1
+  for (f in declared) if ((from, f) in below && reaches(f, to)) return 1
+  return 0
 }
 function fail(message) { print message; ++failures }
 {
@@ -23,27 +33,30 @@ function fail(message) { print message; ++failures }
   line = substr($0, colon + 1)
   split(file, parts, "/")
   own = parts[1]
-  if (!(own in rank)) { fail(file ": folder " own " is not in the order"); next }
+  if (!(own in declared)) { fail(file ": folder " own " has no line in layers.txt"); next }
   if (match(line, /"[^"]*"/)) {
     target = substr(line, RSTART + 1, RLENGTH - 2)
     split(target, tparts, "/")
     folder = tparts[1]
-    if (!(folder in rank)) fail(file ": includes \"" target "\", which names no folder of src/")
-    else if (rank[folder] > rank[own] || (folder == "lernox" && own != "lernox"))
-      fail(file ": includes \"" target "\": " folder " comes after " own " in the folder order")
-    if (own != "platform" && target ~ /^platform\/(internal|host)\//)
-      fail(file ": includes the platform'"'"'s private header \"" target "\"")
+    if (!(folder in declared)) fail(file ": includes \"" target "\", which names no folder of src/")
+    else if (!reaches(own, folder))
+      fail(file ": includes \"" target "\": " own " does not build on " folder)
+    if (folder != own && tparts[2] == "internal")
+      fail(file ": includes the private header \"" target "\" of " folder)
+    if (own != "platform" && target ~ /^platform\/host\//)
+      fail(file ": includes the platform'"'"'s back-end header \"" target "\"")
     if (own == "platform" && target ~ /^platform\/host\// && file !~ /^platform\/host\//)
       fail(file ": includes the back-end header \"" target "\"")
   } else if (match(line, /<[^>]*>/)) {
     header = substr(line, RSTART + 1, RLENGTH - 2)
     if (file ~ /^platform\/host\//) next
-    if (header ~ /^(SDL|X11\/)/) fail(file ": includes <" header ">; only platform/host/ knows SDL and X11")
-    else if (own != "platform" && own != "lernox" && header ~ /^(unistd\.h|fcntl\.h|dirent\.h|signal\.h|csignal|filesystem|sys\/)/)
+    if (header ~ /^(SDL|X11\/|emscripten)/)
+      fail(file ": includes <" header ">; only platform/host/ knows SDL, X11 and emscripten")
+    else if (own != "platform" && !(own in host) && header ~ /^(fstream|iostream|cstdio|stdio\.h|cstdlib|stdlib\.h|chrono|ctime|time\.h|thread|filesystem|unistd\.h|fcntl\.h|dirent\.h|signal\.h|csignal|pthread\.h|sys\/)/)
       fail(file ": includes <" header ">; only platform/ knows the host")
   }
 }
 END {
-  if (failures > 0) { print failures " include(s) break the folder order"; exit 1 }
-  print "every include keeps the folder order"
-}'
+  if (failures > 0) { print failures " include(s) break the floors of src/layers.txt"; exit 1 }
+  print "every include keeps the floors of src/layers.txt"
+}' layers.txt -
