@@ -438,8 +438,9 @@
     eventsWaiting: function () {
       return events.length > 0;
     },
-    // Resolves on the next input, after timeoutMs (0: a turn of the browser; -1: input alone).
-    sleep: function (timeoutMs) {
+    // Resolves on the next input, after timeoutMs (0: a turn of the browser; -1: input alone);
+    // without inputWakes only after timeoutMs (the program holds input back until then).
+    sleep: function (timeoutMs, inputWakes) {
       endRun();
       return new Promise(function (settle) {
         function resolve() {
@@ -447,7 +448,7 @@
           runTimed = false;
           settle();
         }
-        if (timeoutMs === 0 || events.length > 0) {
+        if (timeoutMs === 0 || (inputWakes && events.length > 0)) {
           stats.turns++;
           turn.port1.onmessage = function () {
             resolve();
@@ -456,16 +457,17 @@
           return;
         }
         var timer = null;
-        wake = function () {
+        var woken = function () {
           wake = null;
           if (timer !== null) clearTimeout(timer);
           resolve();
         };
+        if (inputWakes) wake = woken;
         if (timeoutMs > 0) {
           timer = setTimeout(function () {
             timer = null;
             stats.timerWakeups++;
-            wake();
+            woken();
           }, timeoutMs);
         }
       });

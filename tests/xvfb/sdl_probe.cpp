@@ -3,13 +3,20 @@
 // compared; F1 shows the typed text on the text screen, F2 runs an external program for 2 s on the
 // text screen, Esc ends. "tone" sounds 440 Hz and ends. "seconds" waits for input while it watches
 // the time of day, printing at each change of the second the steady clock's milliseconds, the count
-// and the passes of its loop since the last change, ten times.
+// and the passes of its loop since the last change, ten times. "held" puts clicks into the window's
+// queue as one batch and prints what the program sees of them: the polls of a one-second wait
+// while a release is held back, the buttons of four mouse reads after press, release, press,
+// release, and whether a key typed behind a held release ends a wait before the release goes.
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "platform/internal/backend.h"
+#include "platform/internal/host_input.h"
 #include "platform/internal/host_program.h"
 #include "platform/platform.h"
 
@@ -99,6 +106,81 @@ void DrawTestPicture() {
   PlatformExit(0);
 }
 
+int g_polls = 0;
+void (*g_real_poll)(PollKind, int64_t) = nullptr;
+void CountingPoll(PollKind kind, int64_t deadline_ms) {
+  ++g_polls;
+  g_real_poll(kind, deadline_ms);
+}
+
+void PushButton(bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.button.clicks = 1;
+  event.button.x = 100;
+  event.button.y = 100;
+  SDL_PushEvent(&event);
+}
+
+// Moves the pointer and reads the mouse, which returns at once: the buttons changed before have
+// then been read.
+void MoveAndReadMouse(int x) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = x;
+  event.motion.y = 100;
+  SDL_PushEvent(&event);
+  uint16_t buttons = 0, mouse_x = 0, mouse_y = 0;
+  MouseDriverStatus(buttons, mouse_x, mouse_y);
+}
+
+// The program's reads here never see a click in the window: everything they see was put there.
+[[noreturn]] void HeldClicks() {
+  DrawTestPicture();
+  WaitMs(200);  // the window's own first events go by
+  MoveAndReadMouse(90);
+
+  // A press and its release in one batch while the program waits without reading the mouse.
+  g_real_poll = g_backend.poll;
+  g_backend.poll = CountingPoll;
+  PushButton(true);
+  PushButton(false);
+  WaitMs(1000);
+  std::printf("polls %d\n", g_polls);
+  g_backend.poll = g_real_poll;
+
+  // Two clicks in one batch: each change of the buttons waits for a read of the mouse.
+  MoveAndReadMouse(91);
+  uint16_t buttons = 0, x = 0, y = 0;
+  PushButton(true);
+  PushButton(false);
+  PushButton(true);
+  PushButton(false);
+  std::printf("buttons");
+  for (int read = 0; read < 4; ++read) {
+    MouseDriverStatus(buttons, x, y);
+    std::printf(" %u", static_cast<unsigned>(buttons));
+  }
+  std::printf("\n");
+
+  // A key behind a held release: the keyboard's events do not wait for the mouse's.
+  MoveAndReadMouse(92);
+  PushButton(true);
+  PushButton(false);
+  SDL_Event key{};
+  key.type = SDL_TEXTINPUT;
+  std::snprintf(key.text.text, sizeof key.text.text, "k");
+  SDL_PushEvent(&key);
+  WaitMs(10);  // the press goes in, the release is held
+  WaitSecondsOrKey(30);
+  std::printf("key %d buttons %u\n", KeyboardHasKey() ? 1 : 0,
+              static_cast<unsigned>(HostMouseButtons()));
+  std::fflush(stdout);
+  PlatformExit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,5 +190,6 @@ int main(int argc, char** argv) {
     PlatformExit(0);
   }
   if (argc > 1 && std::string_view(argv[1]) == "seconds") WatchSeconds();
+  if (argc > 1 && std::string_view(argv[1]) == "held") HeldClicks();
   EchoKeys();
 }

@@ -26,10 +26,13 @@
 # and wholly on the screen.
 # "seconds": a loop that waits for input and reads the time of day sees each second arrive, one at a
 # time, each at the end of one sleep, over ten seconds.
+# "held": clicks that arrive in one batch: a one-second wait that reads no mouse sleeps while the
+# release is held back (it polls a handful of times, not in a loop), two clicks reach the program
+# as four changes of the buttons, and a key typed behind a held release ends a wait at once.
 # Usage: sdl_xvfb_test.sh window PROBE X_HELPER | fullscreen PROBE X_HELPER | audio PROBE
 #        | loss PROGRAM STAGED_INSTALLATION | learning PROGRAM STAGED_INSTALLATION
 #        | speech PROGRAM STAGED_INSTALLATION
-#        | seconds PROBE | scale PROBE | editor PROGRAM STAGED_INSTALLATION
+#        | seconds PROBE | held PROBE | scale PROBE | editor PROGRAM STAGED_INSTALLATION
 set -u
 mode=$1
 probe=$2
@@ -582,6 +585,20 @@ seconds_test() {
   echo "PASS: ten seconds counted one by one"
 }
 
+held_test() {
+  start_xvfb
+  LX_SCALE=1 timeout 30 "$probe" held >"$work/held.log" 2>"$work/held.err" ||
+    fail "held run: $(cat "$work/held.log" "$work/held.err")"
+  # The wait's polls: the press, the sleep until the hold ends, the release, the sleep to the end;
+  # a few more for the window's own events. A loop that spins polls thousands of times.
+  awk '$1 == "polls" && $2 > 12 { print "the wait polled " $2 " times"; bad = 1 }
+       $1 == "buttons" && $0 != "buttons 1 0 1 0" { print "the reads saw " $0; bad = 1 }
+       $1 == "key" && $0 != "key 1 buttons 1" { print "after the key: " $0; bad = 1 }
+       { n++ } END { if (n != 3) { print n " lines"; bad = 1 } exit bad }' "$work/held.log" ||
+    fail "held: $(cat "$work/held.log")"
+  echo "PASS: a held release costs a timed wait no passes, and no change of the buttons is lost"
+}
+
 editor_test() {
   for tool in openbox xterm nano; do
     command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -696,6 +713,7 @@ case $mode in
   fullscreen) fullscreen_test ;;
   audio) audio_test ;;
   seconds) seconds_test ;;
+  held) held_test ;;
   scale) scale_test ;;
   editor) editor_test ;;
   *) fail "unknown mode $mode" ;;

@@ -80,10 +80,12 @@ struct Window {
   ShownState shown;
   uint64_t generation_at_last_poll = 0;
   MouseState mouse_at_last_read;  // what the program's last read of the mouse found
-  bool press_unread = false;      // a button went down and the program has not read the mouse
-  bool release_held = false;
-  SDL_Event held_release{};
-  int64_t release_held_since_ms = 0;
+  // A button went up or down and the program has not read the mouse since; the next change of
+  // a button then waits (held) until it has.
+  bool button_unread = false;
+  bool button_held = false;
+  SDL_Event held_button{};
+  int64_t button_held_since_ms = 0;
   PollKind last_poll = PollKind::kTimedWait;
 
   // The window's own pixels outlive a present only with the software renderer, which draws
@@ -452,30 +454,44 @@ bool HandleEvent(const SDL_Event& event, bool deliver_input) {
   return SdlDeliverInput(event, CurrentPlacement());
 }
 
-// A press and its release can arrive in one batch of events; the release then waits until the
-// program has read the mouse once, so that no click goes unseen (a program that never reads the
-// mouse gets it after kHoldReleaseMs).
-bool ReleaseMustWait(const SDL_Event& event) {
-  return event.type == SDL_MOUSEBUTTONUP && g_window.press_unread;
+// A press and its release, or a release and the next press, can arrive in one batch of events;
+// the second then waits until the program has read the mouse once, so that no click goes unseen
+// and every press follows a release the program saw (a program that never reads the mouse gets it
+// after kHoldReleaseMs). The keyboard is a device of its own: its events go on meanwhile.
+bool IsButtonEvent(const SDL_Event& event) {
+  return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+}
+
+int64_t HoldEndMs() {
+  return g_window.button_held_since_ms + kHoldReleaseMs;
+}
+
+// The next event to handle: any while no button is held, else only the keyboard's, since the
+// mouse's events stay in their order behind the held one.
+bool TakeEvent(SDL_Event& event) {
+  if (!g_window.button_held) return SDL_PollEvent(&event) != 0;
+  SDL_PumpEvents();
+  return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_TEXTINPUT) > 0;
 }
 
 bool PumpEvents(bool deliver_input) {
   bool input = false;
-  if (g_window.release_held &&
-      (!g_window.press_unread || NowMs() - g_window.release_held_since_ms >= kHoldReleaseMs)) {
-    g_window.release_held = false;
-    g_window.press_unread = false;
-    input = HandleEvent(g_window.held_release, deliver_input);
+  if (g_window.button_held && (!g_window.button_unread || NowMs() >= HoldEndMs())) {
+    g_window.button_held = false;
+    g_window.button_unread = deliver_input;
+    input = HandleEvent(g_window.held_button, deliver_input);
   }
   SDL_Event event;
-  while (!g_window.release_held && SDL_PollEvent(&event)) {
-    if (deliver_input && ReleaseMustWait(event)) {
-      g_window.release_held = true;
-      g_window.held_release = event;
-      g_window.release_held_since_ms = NowMs();
-      break;
+  while (TakeEvent(event)) {
+    if (deliver_input && IsButtonEvent(event)) {
+      if (g_window.button_unread) {
+        g_window.button_held = true;
+        g_window.held_button = event;
+        g_window.button_held_since_ms = NowMs();
+        continue;
+      }
+      g_window.button_unread = true;
     }
-    if (deliver_input && event.type == SDL_MOUSEBUTTONDOWN) g_window.press_unread = true;
     input = HandleEvent(event, deliver_input) || input;
   }
   return input;
@@ -503,20 +519,23 @@ int64_t SdlStartLocalSeconds() {
 
 void SdlPoll(PollKind kind, int64_t deadline_ms) {
   // The program read the mouse after the previous poll returned.
-  if (g_window.last_poll == PollKind::kMouse) g_window.press_unread = false;
+  if (g_window.last_poll == PollKind::kMouse) g_window.button_unread = false;
   g_window.last_poll = kind;
   bool input = PumpEvents(true);
   uint64_t generation = DisplayGeneration();
   bool program_drew = generation != g_window.generation_at_last_poll;
   g_window.generation_at_last_poll = generation;
   PresentIfDue(!program_drew);
-  bool pending = InputPending(kind) || g_window.release_held;
+  // A button held for a program that reads the mouse goes to it at the next poll; one that reads
+  // only keys sleeps until the hold ends.
+  bool pending = InputPending(kind) || (g_window.button_held && kind == PollKind::kMouse);
   if (input || pending || program_drew) return;
 
-  // Idle: sleep until an event arrives, a held-back frame is due, the sound device needs a look
-  // or the deadline comes (the wake-up rule of the back-end interface).
+  // Idle: sleep until an event arrives, a held-back frame is due, the sound device needs a look,
+  // a held button is due or the deadline comes (the wake-up rule of the back-end interface).
   int64_t now_ms = NowMs();
   int64_t wake_ms = deadline_ms;
+  if (g_window.button_held) wake_ms = std::min(wake_ms, HoldEndMs());
   if (FrameWanted())
     wake_ms = std::min(
         wake_ms, static_cast<int64_t>(g_window.last_frame_ms + g_window.frame_interval_ms + 1));
@@ -524,7 +543,7 @@ void SdlPoll(PollKind kind, int64_t deadline_ms) {
   if (int64_t look_ms = SdlAudioIdle(); look_ms >= 0) wake_ms = std::min(wake_ms, now_ms + look_ms);
   if (wake_ms <= now_ms) return;
   int timeout_ms = wake_ms - now_ms > INT32_MAX ? -1 : static_cast<int>(wake_ms - now_ms);
-  if (SdlWaitForEvent(g_window.window, timeout_ms)) PumpEvents(true);
+  if (SdlWaitForEvent(g_window.window, timeout_ms, g_window.button_held)) PumpEvents(true);
   PresentIfDue(true);
 }
 

@@ -53,5 +53,6 @@ void SdlWatchWindowLoss(SDL_Window* window);
 bool SdlWindowDestroyed(const SDL_Event& event);
 bool SdlConnectionLost();
 // Sleeps until an event for the window arrives (true) or timeout_ms pass (false); what arrives is
-// left for SDL_PollEvent.
-bool SdlWaitForEvent(SDL_Window* window, int timeout_ms);
+// left for SDL_PollEvent. keys_only: only the keyboard's events count (the mouse's wait behind a
+// held button).
+bool SdlWaitForEvent(SDL_Window* window, int timeout_ms, bool keys_only);

@@ -1,7 +1,32 @@
 // What the SDL2 back end does on X11 itself: waiting for the window's events on the connection, an
 // error handler under which a request to a window that no longer exists is survivable, and the
 // loss of the window or of the connection as a request to end.
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/host/sdl_parts.h"
+
+namespace {
+
+bool KeyEventQueued() {
+  return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_TEXTINPUT) > 0;
+}
+
+// Without a connection to wait on: SDL's own wait, which returns at once while the mouse's events
+// wait behind a held button; for the keyboard alone it looks every 10 ms.
+bool WaitWithoutConnection(int timeout_ms, bool keys_only) {
+  if (!keys_only) return SDL_WaitEventTimeout(nullptr, timeout_ms) != 0;
+  const uint64_t end_ms = SDL_GetTicks64() + static_cast<uint64_t>(std::max(timeout_ms, 0));
+  for (;;) {
+    SDL_PumpEvents();
+    if (KeyEventQueued()) return true;
+    const uint64_t now_ms = SDL_GetTicks64();
+    if (now_ms >= end_ms) return false;
+    SDL_Delay(static_cast<uint32_t>(std::min<uint64_t>(end_ms - now_ms, 10)));
+  }
+}
+
+}  // namespace
 
 #ifdef LX_HAVE_X11
 #include <SDL_syswm.h>
@@ -79,10 +104,12 @@ void SdlTolerateVanishedWindows() {
 // SDL's own wait wakes itself with an event to the window sent through a second connection; the
 // server may take that after the window's destruction on the first, and the error then ends the
 // program inside SDL_Quit. Waiting on the connection here sends nothing.
-bool SdlWaitForEvent(SDL_Window* window, int timeout_ms) {
+bool SdlWaitForEvent(SDL_Window* window, int timeout_ms, bool keys_only) {
   Display* display = X11Display(window);
-  if (display == nullptr) return SDL_WaitEventTimeout(nullptr, timeout_ms) != 0;
-  if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+  if (display == nullptr) return WaitWithoutConnection(timeout_ms, keys_only);
+  if (keys_only ? KeyEventQueued()
+                : SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    return true;
   if (XEventsQueued(display, QueuedAfterFlush) > 0) return true;
   pollfd connection{ConnectionNumber(display), POLLIN, 0};
   return poll(&connection, 1, timeout_ms) > 0;
@@ -99,8 +126,8 @@ bool SdlConnectionLost() {
   return false;
 }
 
-bool SdlWaitForEvent(SDL_Window*, int timeout_ms) {
-  return SDL_WaitEventTimeout(nullptr, timeout_ms) != 0;
+bool SdlWaitForEvent(SDL_Window*, int timeout_ms, bool keys_only) {
+  return WaitWithoutConnection(timeout_ms, keys_only);
 }
 
 #endif

@@ -29,7 +29,8 @@ EM_JS(double, lx_page_local_seconds, (),
 EM_JS(void, lx_page_present, (const uint8_t* rgba, int height),
       { Module.lxPage.present(HEAPU8.subarray(rgba, rgba + 640 * height * 4), height); });
 EM_JS(void, lx_page_pointer, (int shown), { Module.lxPage.pointer(shown != 0); });
-EM_ASYNC_JS(void, lx_page_sleep, (double timeout_ms), { await Module.lxPage.sleep(timeout_ms); });
+EM_ASYNC_JS(void, lx_page_sleep, (double timeout_ms, int input_wakes),
+            { await Module.lxPage.sleep(timeout_ms, input_wakes != 0); });
 EM_JS(void, lx_page_ended, (), { Module.lxPage.ended(); });
 
 namespace {
@@ -125,8 +126,8 @@ bool InputPending(PollKind kind) {
   return false;
 }
 
-void Sleep(int64_t timeout_ms) {
-  lx_page_sleep(static_cast<double>(timeout_ms));
+void Sleep(int64_t timeout_ms, bool input_wakes = true) {
+  lx_page_sleep(static_cast<double>(timeout_ms), input_wakes ? 1 : 0);
   g_page.last_turn_ms = NowMs();
 }
 
@@ -147,12 +148,16 @@ void WebPoll(PollKind kind, int64_t deadline_ms) {
   g_page.last_poll = kind;
   bool input = WebDeliverInput(mouse_read, NowMs());
   PresentIfDue();
-  bool pending = InputPending(kind) || WebInputWaiting();
+  // A button held for a program that reads the mouse goes to it at the next poll; one that reads
+  // only keys sleeps until the hold ends, since the input behind the button waits for it.
+  const int64_t hold_end_ms = WebHeldButtonDueMs();
+  const bool held = hold_end_ms != INT64_MAX;
+  bool pending = InputPending(kind) || (held ? kind == PollKind::kMouse : WebInputWaiting());
   uint64_t generation = DisplayGeneration();
   bool program_drew = generation != g_page.generation_at_last_poll;
   g_page.generation_at_last_poll = generation;
   int64_t now_ms = NowMs();
-  int64_t wake_ms = deadline_ms;
+  int64_t wake_ms = std::min(deadline_ms, hold_end_ms);
   if (FrameWanted()) wake_ms = std::min(wake_ms, static_cast<int64_t>(g_page.next_frame_ms) + 1);
   if (input || pending || program_drew || wake_ms <= now_ms) {
     TurnIfBusy();
@@ -160,7 +165,7 @@ void WebPoll(PollKind kind, int64_t deadline_ms) {
   }
   // Idle: await the page's next input, a held-back frame or the deadline (the wake-up rule of the
   // back-end interface); -1 awaits input alone.
-  Sleep(wake_ms == INT64_MAX ? -1 : wake_ms - now_ms);
+  Sleep(wake_ms == INT64_MAX ? -1 : wake_ms - now_ms, !held);
   WebDeliverInput(false, NowMs());
   PresentIfDue();
 }

@@ -41,10 +41,12 @@ struct PageEvent {
 
 struct InputState {
   uint16_t buttons = 0;
-  bool press_unread = false;  // a button went down and the program has not read the mouse
-  bool release_held = false;
-  PageEvent held_release;
-  int64_t release_held_since_ms = 0;
+  // A button went up or down and the program has not read the mouse since; the next change of a
+  // button then waits (held) until it has.
+  bool button_unread = false;
+  bool button_held = false;
+  PageEvent held_button;
+  int64_t button_held_since_ms = 0;
 };
 InputState g_input;
 
@@ -130,37 +132,43 @@ void Deliver(const PageEvent& event) {
 }  // namespace
 
 bool WebDeliverInput(bool mouse_read, int64_t now_ms) {
-  if (mouse_read) g_input.press_unread = false;
+  if (mouse_read) g_input.button_unread = false;
   bool input = false;
-  if (g_input.release_held &&
-      (!g_input.press_unread || now_ms - g_input.release_held_since_ms >= kHoldReleaseMs)) {
-    g_input.release_held = false;
-    g_input.press_unread = false;
-    Deliver(g_input.held_release);
+  if (g_input.button_held &&
+      (!g_input.button_unread || now_ms - g_input.button_held_since_ms >= kHoldReleaseMs)) {
+    g_input.button_held = false;
+    g_input.button_unread = true;
+    Deliver(g_input.held_button);
     input = true;
   }
   PageEvent event;
   int fields[4];
-  while (!g_input.release_held && lx_page_take_event(fields, event.key, sizeof event.key) != 0) {
+  while (!g_input.button_held && lx_page_take_event(fields, event.key, sizeof event.key) != 0) {
     event.kind = fields[0];
     event.x = fields[1];
     event.y = fields[2];
     event.extra = fields[3];
-    // A press and its release can arrive between two polls; the release then waits until the
-    // program has read the mouse once.
-    if (event.kind == kButtonUp && g_input.press_unread) {
-      g_input.release_held = true;
-      g_input.held_release = event;
-      g_input.release_held_since_ms = now_ms;
-      break;
+    // A press and its release, or a release and the next press, can arrive between two polls;
+    // the second then waits until the program has read the mouse once.
+    if (event.kind == kButtonDown || event.kind == kButtonUp) {
+      if (g_input.button_unread) {
+        g_input.button_held = true;
+        g_input.held_button = event;
+        g_input.button_held_since_ms = now_ms;
+        break;
+      }
+      g_input.button_unread = true;
     }
-    if (event.kind == kButtonDown) g_input.press_unread = true;
     Deliver(event);
     input = true;
   }
   return input;
 }
 
+int64_t WebHeldButtonDueMs() {
+  return g_input.button_held ? g_input.button_held_since_ms + kHoldReleaseMs : INT64_MAX;
+}
+
 bool WebInputWaiting() {
-  return g_input.release_held || lx_page_events_waiting() != 0;
+  return g_input.button_held || lx_page_events_waiting() != 0;
 }

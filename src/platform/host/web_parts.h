@@ -11,11 +11,14 @@
 
 // Hands the input that arrived from the page since the last call to the mouse driver and the
 // keyboard buffer; true when there was any. `mouse_read` says whether the program has read the
-// mouse since the last call: a release that arrives with its press waits for that read, so that
-// no click goes unseen.
+// mouse since the last call: a change of a button that arrives after another waits for that read,
+// so that no click goes unseen.
 bool WebDeliverInput(bool mouse_read, int64_t now_ms);
-// Whether input waits in the page's queue (a release held back counts).
+// Whether input waits in the page's queue (a button held back counts).
 bool WebInputWaiting();
+// When a button held back goes to the program even if it has not read the mouse; INT64_MAX while
+// none is held.
+int64_t WebHeldButtonDueMs();
 
 // Queues a tone (freq_hz > 0, soft: a sine instead of the square wave) or a silence; now_ms is the
 // back end's clock.
