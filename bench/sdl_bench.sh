@@ -3,7 +3,8 @@
 # bare_sdl_window.cpp, with nothing of the program in it), the two run alternately:
 # CPU and wake-ups while a screen waits, CPU while the pointer moves 50 times a second at scale 1
 # and 2 (xdotool), and the CPU of presenting one changed frame; min, median and max of the
-# pairwise ratios. Then launch to the first frame of the program.
+# pairwise ratios. A one-second wait for a key with a click in it against the same wait without.
+# Then launch to the first frame of the program.
 # Usage: bench/sdl_bench.sh [BUILD_DIR]   (default build-bench; configured with LX_BENCH=ON)
 set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -123,6 +124,9 @@ for LX_SCALE in 1 2; do
   printf "  " && ratios "$work/present"
 done
 LX_SCALE=1
+# A click that arrives in a wait for a key (its release held back for the program): the wait's CPU
+# against the same wait without it.
+"$program" held-wait "$((runs > 7 ? runs : 7))"
 for run in 1 2 3; do
   LX_BENCH_LAUNCH_NS=$(date +%s%N) "$program" first-frame
 done

@@ -1,7 +1,10 @@
 // Measurements of the window back end that bench/sdl_bench.sh runs: launch to the first presented
-// frame, the cost of presenting one frame, converting the planes, and two waiting screens.
+// frame, the cost of presenting one frame, converting the planes, two waiting screens, and a
+// timed wait into which a click arrives.
+#include <SDL.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -103,6 +106,59 @@ void Convert(int frames) {
   }
 }
 
+void PushButton(bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.button.x = event.button.y = 100;
+  SDL_PushEvent(&event);
+}
+
+// The CPU of a one-second wait for a key (the pause after a library's choice) into which a press
+// and its release arrive in one batch, against the same wait without them, run after run
+// alternately; then the floor by itself.
+void HeldWait(int runs) {
+  SetScreenMode(ScreenMode::kGraphics);
+  DrawPicture(2);
+  MouseDriverShow();
+  auto wait_cpu_ms = [](bool click) {
+    uint16_t buttons = 0, x = 0, y = 0;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = click ? 50 : 60;
+    SDL_PushEvent(&motion);
+    MouseDriverStatus(buttons, x, y);  // the program has seen every change before
+    if (click) {
+      PushButton(true);
+      PushButton(false);
+    }
+    double cpu = CpuMs();
+    WaitSecondsOrKey(1);
+    return CpuMs() - cpu;
+  };
+  std::vector<double> with_click, without;
+  for (int run = 0; run < runs; ++run) {
+    if (run % 2 == 0) {
+      with_click.push_back(wait_cpu_ms(true));
+      without.push_back(wait_cpu_ms(false));
+    } else {
+      without.push_back(wait_cpu_ms(false));
+      with_click.push_back(wait_cpu_ms(true));
+    }
+  }
+  std::vector<double> alone;
+  for (int run = 0; run < runs; ++run) alone.push_back(wait_cpu_ms(false));
+  auto print = [](const char* what, std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-40s CPU ms min %.3f median %.3f max %.3f\n", what, ms.front(), ms[ms.size() / 2],
+                ms.back());
+  };
+  print("1 s wait, a click held back in it", with_click);
+  print("1 s wait, no click (the floor)", without);
+  print("1 s wait, no click, by itself", alone);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,9 +174,12 @@ int main(int argc, char** argv) {
     Idle(false);
   } else if (mode == "idle-wait") {
     Idle(true);
+  } else if (mode == "held-wait") {
+    HeldWait(argc > 2 ? std::atoi(argv[2]) : 7);
   } else {
     std::fprintf(stderr,
-                 "usage: sdl_frame_bench first-frame|present|convert|idle-poll|idle-wait\n");
+                 "usage: sdl_frame_bench first-frame|present|convert|idle-poll|idle-wait|held-wait "
+                 "[RUNS]\n");
     PlatformExit(2);
   }
   PlatformExit(0);
