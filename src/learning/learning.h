@@ -60,6 +60,21 @@ extern int16_t& GlobalQuestionDue;
 // the random orders that end only on marks is made of these.
 extern std::vector<uint8_t>& AnsweredWrongInRound;
 
+// ---- The learning history ----
+
+// 1 from a round's start line in the history until its end line.
+extern int16_t& RoundInHistory;
+// The library of the round's lines: its DOS path in UTF-8 and its host path.
+extern std::string& HistoryLibraryPath;
+extern std::string& HistoryLibraryHostPath;
+// The clock (ClockStampMs) when the question on the screen was shown.
+extern int64_t& QuestionShownAt_ms;
+// The round's lines: its start (ending the one before), the answer just judged (before the
+// position moves on), and its end when its start was written.
+void NoteRoundStart();
+void NoteAnswer(const std::string& typed_answer, int right);
+void NoteRoundEnd();
+
 // The question mode as the round follows it: 1 to 5; any other setting counts as "1".
 int QuestionModeNumber(std::string_view mode);
 // A position drawn at random, every record 1 to N equally likely.

@@ -25,6 +25,7 @@ void ReadQuestion() {
              RecordSourceBuffer, 0, "");
   FindRecordMarkers(RecordBuffer, QuestionSeparatorSlot, QuestionEndSlot);
   ShowQuestion(QuestionSeparatorSlot, QuestionPosition);
+  QuestionShownAt_ms = ClockStampMs();
   SpeakQuestion(QuestionSeparatorSlot);
   QuestionShown = 1;
 }
@@ -43,6 +44,7 @@ void AnswerSequence() {
   const std::string typed_answer = AnswerField.text;
   const int right = CheckAnswer(typed_answer, RecordBuffer, RecordSourceBuffer,
                                 QuestionSeparatorSlot, QuestionEndSlot, Settings[kCaseCheck]);
+  NoteAnswer(typed_answer, right);
   if (SettingIsOn(kPlayMelodies)) PlayMelody(right);
   if (SettingIsOn(kShowPictures)) {
     if (right == 1)
@@ -67,6 +69,7 @@ void AnswerSequence() {
 }
 
 void EndOfRoundSequence() {
+  NoteRoundEnd();
   AppendLogLine("Fragemodus : " + Settings[kQuestionMode]);
   AppendLogLine("Fragen     :" + WithLeadingBlank(RecordCount));
   AppendLogLine("Richtig    :" + WithLeadingBlank(RoundStats.right));
@@ -152,6 +155,8 @@ void LearnLibrary() {
   AutomaticSetup = 0;
   AppendLogLine("Bibliothek: " + LibraryLocation.full_path);
   LearningLoop();
+  // A round left with BEENDEN ends here.
+  NoteRoundEnd();
   LeaveLearning = 0;
   // What was read aloud belongs to the learning screen.
   SpeechStop();

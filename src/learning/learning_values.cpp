@@ -28,6 +28,10 @@ struct LearningValues {
   EditLine AnswerField;
   int16_t CountdownDone = 0;
   int16_t AlternatePaletteOn = 0;
+  int16_t RoundInHistory = 0;
+  std::string HistoryLibraryPath;
+  std::string HistoryLibraryHostPath;
+  int64_t QuestionShownAt_ms = 0;
 };
 LearningValues values;
 
@@ -49,6 +53,10 @@ std::vector<uint8_t>& AnsweredWrongInRound = values.AnsweredWrongInRound;
 EditLine& AnswerField = values.AnswerField;
 int16_t& CountdownDone = values.CountdownDone;
 int16_t& AlternatePaletteOn = values.AlternatePaletteOn;
+int16_t& RoundInHistory = values.RoundInHistory;
+std::string& HistoryLibraryPath = values.HistoryLibraryPath;
+std::string& HistoryLibraryHostPath = values.HistoryLibraryHostPath;
+int64_t& QuestionShownAt_ms = values.QuestionShownAt_ms;
 
 void ResetLearningValues() {
   values = LearningValues{};

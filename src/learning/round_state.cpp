@@ -46,6 +46,7 @@ void ResetRound() {
   for (int record = 1; record <= RecordCount; ++record) SetRecordMark(record, '0');
   AnsweredWrongInRound.assign(static_cast<size_t>(RecordCount) + 1, 0);
   for (std::string& slot : LastQuestion) slot.clear();
+  NoteRoundStart();
   // Keys typed before the round began, on the main menu that reads none or in the window that
   // started the round, are no answer to its first question.
   FlushKeyboard();

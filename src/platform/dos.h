@@ -86,6 +86,8 @@ bool DosNextSourceLine(int handle, std::string_view& line, std::string& storage)
 // false, having read nothing, for any other. It never waits or raises an error, so that a loop
 // over lines that calls it holds no call that can wait (the page keeps the stack of those).
 bool DosNextBufferedSourceLine(int handle, std::string_view& line);
+// The next bytes of a file opened for bytes, at most `max_bytes`; empty at its end (no error).
+std::string DosReadUpTo(int handle, std::size_t max_bytes);
 // Passes over the next line as DosReadLine would read it, without handing it out.
 void DosSkipLine(int handle);
 // Reads one input field (leading blanks skipped, quotes, comma or line end); at end: error 62.
@@ -110,6 +112,17 @@ std::string DosUtf8ToCp437(std::string_view utf8);
 void DosWriteLike(int handle, int source);
 // Writes a line's bytes as DosReadSourceLine gave them, unchanged, and the line end.
 void DosWriteSourceLine(int handle, std::string_view source_line);
+
+// Appends one record (a whole line with its end) to the file a DOS path names, creating it, with
+// one write on a descriptor opened for appending and closed again at once: the record never mixes
+// with another writer's, and a kill leaves at most this record unwritten. An empty file gets
+// `header` in the same write. A file of `rotate_at_bytes` or more first takes the name
+// `rotated_dos_path`, replacing the file there. Returns 0 or the error number; it never raises,
+// whatever the trap.
+int DosAppendRecord(std::string_view dos_path, std::string_view record, std::string_view header,
+                    std::string_view rotated_dos_path, int64_t rotate_at_bytes);
+// Whether the learner's history is kept: not when LX_VERLAUF is "0".
+bool DosHistoryKept();
 
 // The first line the print command wrote while it printed the last job (code page 437); empty
 // when it wrote nothing or the printer is a file. The command's output goes nowhere else.

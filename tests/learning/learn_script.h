@@ -68,6 +68,8 @@ struct LearnRun {
   std::string library;
   std::string sound_log;
   std::string speech_log;
+  // More environment entries ("TZ=...", "LX_CLOCK=...").
+  std::vector<std::string> more_environment;
   // Script lines for the main menu after the library was loaded, before learning starts.
   std::string on_the_menu;
   // The file dialog's row of the library: folders of drive D: come before it.
@@ -97,9 +99,11 @@ struct LearnRun {
                                             "LX_DRIVES=D=" + dialog.drive_d.path};
     if (!sound_log.empty()) environment.push_back("LX_SOUND_LOG=" + sound_log);
     if (!speech_log.empty()) environment.push_back("LX_SPEECH_LOG=" + speech_log);
+    environment.insert(environment.end(), more_environment.begin(), more_environment.end());
     return RunHeadless(Begin() + script, environment, dialog.work.path);
   }
   std::vector<std::string> Log() const { return LogLines(dialog.install.Log()); }
+  std::string History() const { return ReadFile(dialog.install.dir.File("VERLAUF.CSV")); }
   // The lines of the run log from the first "Bibliothek: " line on.
   std::vector<std::string> LearningLog() const {
     std::vector<std::string> lines = Log();

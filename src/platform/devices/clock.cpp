@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "platform/input.h"
@@ -79,6 +80,10 @@ int64_t ClockMs() {
   return g_backend.now_ms();
 }
 
+int64_t ClockStampMs() {
+  return g_backend.now_ms();
+}
+
 uint32_t ClockTicks() {
   constexpr int64_t kMsPerDay = kSecondsPerDay * 1000;
   int64_t local_ms = LocalMs();
@@ -114,6 +119,33 @@ int32_t ClockSecondsSinceMidnight() {
   int64_t seconds = FloorDiv(local_ms, 1000);
   ChangesIn((seconds + 1) * 1000 - local_ms);
   return static_cast<int32_t>(seconds - FloorDiv(seconds, kSecondsPerDay) * kSecondsPerDay);
+}
+
+std::string ClockIsoLocalTime() {
+  const int64_t local_seconds = FloorDiv(LocalMs(), 1000);
+  const int64_t day = FloorDiv(local_seconds, kSecondsPerDay);
+  const int64_t second_of_day = local_seconds - day * kSecondsPerDay;
+  const CivilDate date = DateOfDay(day);
+  // The offset is the host zone's at that local time: mktime reads the fields as local time.
+  std::tm fields{};
+  fields.tm_year = static_cast<int>(date.year - 1900);
+  fields.tm_mon = date.month - 1;
+  fields.tm_mday = date.day;
+  fields.tm_hour = static_cast<int>(second_of_day / 3600);
+  fields.tm_min = static_cast<int>(second_of_day / 60 % 60);
+  fields.tm_sec = static_cast<int>(second_of_day % 60);
+  fields.tm_isdst = -1;
+  const std::time_t utc_seconds = std::mktime(&fields);
+  const int64_t offset_minutes =
+      utc_seconds == static_cast<std::time_t>(-1) ? 0 : (local_seconds - utc_seconds) / 60;
+  const int64_t offset_size = offset_minutes < 0 ? -offset_minutes : offset_minutes;
+  char text[48];
+  std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02d%c%02d:%02d",
+                static_cast<long long>(date.year), date.month, date.day,
+                static_cast<int>(second_of_day / 3600), static_cast<int>(second_of_day / 60 % 60),
+                static_cast<int>(second_of_day % 60), offset_minutes < 0 ? '-' : '+',
+                static_cast<int>(offset_size / 60), static_cast<int>(offset_size % 60));
+  return text;
 }
 
 void WaitSecondsOrKey(int32_t seconds) {

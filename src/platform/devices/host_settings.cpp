@@ -20,7 +20,8 @@ void ReadHostSettings() {
   g_host_settings =
       HostSettings{Variable("LX_HEADLESS"), Variable("LX_CLOCK"),   Variable("LX_SOUND_LOG"),
                    Variable("LX_DRIVES"),   Variable("LX_PRINTER"), Variable("LX_ADAPTER"),
-                   Variable("LX_SCALE"),    Variable("LX_SPEECH"),  Variable("LX_SPEECH_LOG")};
+                   Variable("LX_SCALE"),    Variable("LX_SPEECH"),  Variable("LX_SPEECH_LOG"),
+                   Variable("LX_VERLAUF")};
   g_host_settings_read = true;
 }
 

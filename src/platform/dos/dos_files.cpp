@@ -630,6 +630,22 @@ std::string DosReadBytes(int handle, std::size_t count) {
   return bytes;
 }
 
+std::string DosReadUpTo(int handle, std::size_t max_bytes) {
+  std::string bytes;
+  OpenFile* file = FileOf(handle);
+  if (file == nullptr || !IsReadMode(file->mode)) {
+    DosRaise(file == nullptr ? dos_error::kInputPastEnd : dos_error::kPathFileAccess,
+             file == nullptr ? "" : file->dos_path);
+    return bytes;
+  }
+  while (bytes.size() < max_bytes && Fill(*file)) {
+    std::size_t take = std::min(max_bytes - bytes.size(), file->input_end - file->input_pos);
+    bytes.append(file->input.get() + file->input_pos, take);
+    file->input_pos += take;
+  }
+  return bytes;
+}
+
 namespace {
 
 // Writes `bytes`, converted to UTF-8 from code page 437 when the handle writes UTF-8 and they are

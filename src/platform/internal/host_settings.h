@@ -1,6 +1,6 @@
 // The host settings: the LX_ environment variables that tell the platform how this machine
 // differs from the DOS machine (script, clock, sound and speech logs, drives, printer, speech,
-// adapter, scale). They are read in one place and handed to the services that need them.
+// adapter, scale, history). They are read in one place and handed to the services that need them.
 #pragma once
 
 #include <optional>
@@ -18,6 +18,7 @@ struct HostSettings {
   std::optional<std::string> scale;            // LX_SCALE
   std::optional<std::string> speech;           // LX_SPEECH
   std::optional<std::string> speech_log;       // LX_SPEECH_LOG
+  std::optional<std::string> history;          // LX_VERLAUF
 };
 
 // The settings as last read; the first use reads them.

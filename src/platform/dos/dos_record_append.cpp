@@ -1,0 +1,86 @@
+// Records appended whole: each one in a single write on a descriptor opened for appending, so
+// that writers at the same time never mix their records and a kill never tears one already
+// written; a file grown to its limit moves aside first.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/internal/dos_host.h"
+#include "platform/internal/host_settings.h"
+
+namespace {
+
+// The host path a new or existing file of a DOS path takes, or the error number.
+int HostPathOf(std::string_view dos_path, std::string& host, std::string& host_dir) {
+  const DosResolved place = DosResolve(dos_path, false);
+  if (place.error != 0) return place.error;
+  if (place.exists && place.is_directory) return dos_error::kPathFileAccess;
+  if (!place.exists && DosNewFileName(place.last).empty()) return dos_error::kBadFileName;
+  host = place.host;
+  host_dir = place.host_dir;
+  return 0;
+}
+
+int OpenForAppend(const std::string& host, struct stat& info) {
+  const int fd =
+      open(host.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return -DosErrorFromErrno(errno);
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return -dos_error::kPathFileAccess;
+  }
+  return fd;
+}
+
+}  // namespace
+
+bool DosHistoryKept() {
+  const auto& setting = CurrentHostSettings().history;
+  return !setting || *setting != "0";
+}
+
+int DosAppendRecord(std::string_view dos_path, std::string_view record, std::string_view header,
+                    std::string_view rotated_dos_path, int64_t rotate_at_bytes) {
+  std::string host, host_dir;
+  if (int error = HostPathOf(dos_path, host, host_dir)) return error;
+  struct stat info;
+  int fd = OpenForAppend(host, info);
+  if (fd < 0) return -fd;
+  if (info.st_size >= rotate_at_bytes) {
+    std::string rotated_host, rotated_dir;
+    close(fd);
+    if (int error = HostPathOf(rotated_dos_path, rotated_host, rotated_dir)) return error;
+    // Another instance may have moved it first: the record then goes into its new file.
+    if (std::rename(host.c_str(), rotated_host.c_str()) != 0 && errno != ENOENT)
+      return DosErrorFromErrno(errno);
+    DosListingChanged(rotated_dir);
+    fd = OpenForAppend(host, info);
+    if (fd < 0) return -fd;
+  }
+  if (info.st_size == 0) DosListingChanged(host_dir);
+  std::string bytes;
+  if (info.st_size == 0) bytes.assign(header);
+  bytes.append(record);
+  int error = 0;
+  ssize_t written = -1;
+  do {
+    written = write(fd, bytes.data(), bytes.size());
+  } while (written < 0 && errno == EINTR);
+  if (written < 0) {
+    error = DosErrorFromErrno(errno);
+  } else if (static_cast<std::size_t>(written) != bytes.size()) {
+    // A full disk took part of it: the part is cut off again where nobody has appended since,
+    // so that no torn record stays behind.
+    const off_t end = lseek(fd, 0, SEEK_CUR);
+    if (end >= written && fstat(fd, &info) == 0 && info.st_size == end) [[maybe_unused]]
+      const int cut = ftruncate(fd, end - written);
+    error = dos_error::kDiskFull;
+  }
+  if (close(fd) != 0 && error == 0) error = DosErrorFromErrno(errno);
+  return error;
+}
