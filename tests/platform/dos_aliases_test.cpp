@@ -4,8 +4,11 @@
 // umlauts and names outside code page 437, stems with "~" in them.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -33,9 +36,17 @@ using dos_alias_reference::EagerNames;
 using dos_alias_reference::InCodePage;
 using dos_alias_reference::PatternMatches;
 
+// A folder inside a private one of its own, where another process may make folders beside it.
+struct InnerFolder {
+  std::string path;
+  std::string File(const std::string& name) const { return path + "/" + name; }
+};
+
 struct AliasFolder {
-  TempDir dir;
+  TempDir outer;
+  InnerFolder dir{outer.File("Ordner der Aliasnamen")};
   AliasFolder() {
+    std::filesystem::create_directory(dir.path);
     auto touch = [&](const std::string& name) { WriteFile(dir.File(name), ""); };
     auto numbered = [&](const char* format, int count) {
       char name[96];
@@ -117,8 +128,29 @@ TEST(DosAliases, SearchesListTheNamesAndTheOrderOfTheFullNumbering) {
   }
 }
 
+// Another process that makes and removes folders in `dir` until it is stopped, as programs do
+// in a folder they share: "Ordner 0" to "Ordner 6", whose aliases sort before "Ordner der ...".
+struct FolderChurn {
+  pid_t pid;
+  explicit FolderChurn(const std::string& dir) {
+    char name[4096];
+    pid = fork();
+    if (pid != 0) return;
+    for (unsigned round = 0;; ++round) {
+      std::snprintf(name, sizeof name, "%s/Ordner %u", dir.c_str(), round % 7);
+      mkdir(name, 0755);
+      if (round % 3 == 0) rmdir(name);
+    }
+  }
+  ~FolderChurn() {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+};
+
 TEST(DosAliases, EveryAliasLeadsToItsHostNameAndBackInAnyOrder) {
   AliasFolder folder;
+  FolderChurn churn(folder.outer.path);
   auto named = EagerNames(folder.dir.path);
   std::shuffle(named.begin(), named.end(), std::mt19937(7));
   // Before any search: from the alias to the host entry, then from the host entry to its alias.
@@ -316,8 +348,9 @@ TEST(DosAliases, FilesAfterManyDirectoriesAreFound) {
 }
 
 // Another program changes the folder while a search runs past its first hits: the search goes on
-// through the folder as it was when it began, passing over the entries gone since, and a name
-// looked up afterwards means what it means in the folder as it is now.
+// through the folder as it was when it began, passing over the entries gone since; afterwards
+// every name it showed still leads to its file, and the names that came meanwhile have aliases
+// of their own.
 TEST(DosAliases, ASearchGoesOnThroughTheFolderAsItBeganWhileItChanges) {
   TempDir dir;
   char name[64];
@@ -353,9 +386,55 @@ TEST(DosAliases, ASearchGoesOnThroughTheFolderAsItBeganWhileItChanges) {
   std::erase(expected, "");
   while (DosFindNext() == 0) found.push_back(found_name());
   EXPECT_EQ(found, expected);
-  const auto after = EagerNames(dir.path);
-  for (std::size_t i = 0; i < after.size(); i += 37)
-    EXPECT_EQ(DosToHostPath("D:\\" + after[i].second), dir.File(after[i].first));
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (i >= 500 && (i - 500) % 10 == 0) continue;  // never shown
+    EXPECT_EQ(DosToHostPath("D:\\" + before[i].second), dir.File(before[i].first));
+  }
+  const std::unordered_set<std::string> shown(found.begin(), found.end());
+  for (int i = 1; i <= 20; ++i) {
+    const std::string host = dir.File("Vokabeln 0000 neu " + std::to_string(i) + ".bib");
+    const std::string dos_path = DosPathOfHost(host);
+    const std::string alias = dos_path.substr(dos_path.rfind('\\') + 1);
+    EXPECT_FALSE(shown.contains(alias)) << alias;
+    EXPECT_EQ(DosToHostPath("D:\\" + alias), host) << alias;
+  }
+  unsetenv("LX_DRIVES");
+  DosReset();
+}
+
+// An alias once shown stays its file's for the rest of the run: names that sort before its own
+// and come later (a file whose own name is that alias among them) and a folder that comes and goes
+// get the aliases after the kept ones, and keep theirs once shown.
+TEST(DosAliases, AShownAliasKeepsItsFileWhileNamesComeAndGo) {
+  TempDir dir;
+  WriteFile(dir.File("Vokabeln Lektion 2.bib"), "");
+  setenv("LX_DRIVES", ("D=" + dir.path).c_str(), 1);
+  DosReset();
+  ASSERT_EQ(FindNames("D:\\*.BIB", 0), std::vector<std::string>{"VOKABE~1.BIB"});
+  WriteFile(dir.File("Vokabeln Lektion 1.bib"), "");
+  WriteFile(dir.File("VOKABE~1.BIB"), "");
+  EXPECT_EQ(FindNames("D:\\*.BIB", 0),
+            (std::vector<std::string>{"VOKABE~1.BIB", "VOKABE~2.BIB", "VOKABE~3.BIB"}));
+  const std::string folder = dir.File("Vokabeln Lektion 0.bib");
+  const std::vector<std::pair<std::string, std::string>> kept = {
+      {"VOKABE~1.BIB", "Vokabeln Lektion 2.bib"},
+      {"VOKABE~2.BIB", "VOKABE~1.BIB"},
+      {"VOKABE~3.BIB", "Vokabeln Lektion 1.bib"},
+      {"VOKABE~4.BIB", "Vokabeln Lektion 0.bib"}};
+  for (int round = 0; round < 20; ++round) {
+    const bool folder_there = round % 2 == 0;
+    if (folder_there)
+      mkdir(folder.c_str(), 0755);
+    else
+      rmdir(folder.c_str());
+    std::vector<std::string> expected;
+    for (const auto& [alias, host] : kept) {
+      if (host == "Vokabeln Lektion 0.bib" && !folder_there) continue;
+      expected.push_back(alias);
+      EXPECT_EQ(DosToHostPath("D:\\" + alias), dir.File(host)) << alias << " round " << round;
+    }
+    EXPECT_EQ(FindNames("D:\\*.BIB", 16), expected) << "round " << round;
+  }
   unsetenv("LX_DRIVES");
   DosReset();
 }

@@ -181,7 +181,7 @@ uint32_t NumberedEntry(const DosListing& listing, const DosAliasNode& node, std:
                        std::string name) {
   SortArrivals(listing, node, position);
   uint32_t index = node.entries[position - 1];
-  listing.entries[index].dos_name = std::move(name);
+  if (!listing.entries[index].name_kept) listing.entries[index].dos_name = std::move(name);
   return index;
 }
 
@@ -192,6 +192,44 @@ struct Candidate {
   std::size_t position = 0;  // 0 for a short name, else the alias's place in its node
   std::string_view Name() const { return {name.data(), size}; }
 };
+
+// Gives an entry of the alias tree the alias its place among the arrivals of each node on its
+// way up gives it, until one numbers it.
+void MakeAlias(const DosListing& listing, const DosDirEntry& entry) {
+  const DosAliasNode* node = &listing.alias_nodes[entry.alias_node];
+  std::size_t before = ArrivalsBefore(listing, *node, entry.host_name);
+  while (before >= node->numbered && node->parent != UINT32_MAX) {
+    const DosAliasNode& parent = listing.alias_nodes[node->parent];
+    std::size_t parent_before = 0;
+    for (uint32_t child_index : parent.children) {
+      const DosAliasNode& child = listing.alias_nodes[child_index];
+      std::size_t child_before =
+          &child == node ? before : ArrivalsBefore(listing, child, entry.host_name);
+      parent_before += child_before > child.numbered ? child_before - child.numbered : 0;
+    }
+    node = &parent;
+    before = parent_before;
+  }
+  if (before < node->numbered) entry.dos_name = AliasName(*node, NumberAt(*node, before + 1));
+}
+
+// The first alias of the numbering that gave `alias` that neither a short name of the listing
+// nor a kept alias holds; empty when there is none.
+std::string FreeAlias(const DosListing& listing, const std::string& alias) {
+  AliasParts parts;
+  if (!SplitAlias(alias, parts)) return "";
+  auto found =
+      listing.alias_node_keys.find(DosAliasNodeKey(parts.stem, parts.width, parts.extension));
+  if (found == listing.alias_node_keys.end()) return "";
+  const DosAliasNode& node = listing.alias_nodes[found->second];
+  FreeNumbersInOrder numbers{node};
+  for (uint64_t number = numbers.Next(); number < FirstNumber(node.width) * 10;
+       number = numbers.Next()) {
+    std::string name = AliasName(node, number);
+    if (!listing.kept->host_name_of.contains(name)) return name;
+  }
+  return "";
+}
 
 Candidate MakeCandidate(std::string_view name, uint32_t source, std::size_t position) {
   Candidate candidate;
@@ -237,13 +275,17 @@ void DosBuildAliasTree(DosListing& listing, const std::vector<uint32_t>& need_al
   }
   for (DosAliasNode& node : listing.alias_nodes) node.arrivals = node.entries.size();
 
-  // The short names that have the form of an alias hold its number.
+  // The short names that have the form of an alias hold its number, and so does every kept alias,
+  // whether or not its entry is there now (those that are there count twice).
   std::unordered_map<std::string, std::vector<uint64_t>> held;
-  for (uint32_t index : listing.short_entries) {
+  auto hold = [&](std::string_view name) {
     AliasParts parts;
-    if (SplitAlias(listing.entries[index].spelling, parts))
+    if (SplitAlias(name, parts))
       held[DosAliasNodeKey(parts.stem, parts.width, parts.extension)].push_back(parts.number);
-  }
+  };
+  for (uint32_t index : listing.short_entries) hold(listing.entries[index].dos_name);
+  if (listing.kept != nullptr)
+    for (const auto& [alias, host_name] : listing.kept->host_name_of) hold(alias);
 
   // A node's parent is made after every node of its width, so that its arrivals are all counted
   // when its turn comes.
@@ -253,6 +295,7 @@ void DosBuildAliasTree(DosListing& listing, const std::vector<uint32_t>& need_al
         found != held.end()) {
       node.taken = std::move(found->second);
       std::sort(node.taken.begin(), node.taken.end());
+      node.taken.erase(std::unique(node.taken.begin(), node.taken.end()), node.taken.end());
     }
     node.numbered = static_cast<std::size_t>(std::min<uint64_t>(node.arrivals, FreeNumbers(node)));
     std::size_t passed_on = node.arrivals - node.numbered;
@@ -284,24 +327,28 @@ int64_t DosAliasEntry(const DosListing& listing, std::string_view dos_name) {
 
 const std::string& DosNameOf(const DosListing& listing, uint32_t index) {
   const DosDirEntry& entry = listing.entries[index];
-  if (!entry.dos_name.empty() || entry.alias_node == UINT32_MAX) return entry.dos_name;
-  // The entry's place among the arrivals of each node on its way up, until one numbers it.
-  const DosAliasNode* node = &listing.alias_nodes[entry.alias_node];
-  std::size_t before = ArrivalsBefore(listing, *node, entry.host_name);
-  while (before >= node->numbered && node->parent != UINT32_MAX) {
-    const DosAliasNode& parent = listing.alias_nodes[node->parent];
-    std::size_t parent_before = 0;
-    for (uint32_t child_index : parent.children) {
-      const DosAliasNode& child = listing.alias_nodes[child_index];
-      std::size_t child_before =
-          &child == node ? before : ArrivalsBefore(listing, child, entry.host_name);
-      parent_before += child_before > child.numbered ? child_before - child.numbered : 0;
-    }
-    node = &parent;
-    before = parent_before;
-  }
-  if (before < node->numbered) entry.dos_name = AliasName(*node, NumberAt(*node, before + 1));
+  if (entry.dos_name.empty() && entry.alias_node != UINT32_MAX) MakeAlias(listing, entry);
+  DosKeepAlias(listing, index);
   return entry.dos_name;
+}
+
+void DosKeepAlias(const DosListing& listing, uint32_t index) {
+  const DosDirEntry& entry = listing.entries[index];
+  if (entry.name_kept || listing.kept == nullptr || !entry.shown) return;
+  DosKeptNames& kept = *listing.kept;
+  if (auto alias = kept.alias_of.find(entry.host_name); alias != kept.alias_of.end()) {
+    entry.dos_name = alias->second;
+    entry.name_kept = true;
+    return;
+  }
+  if (entry.alias_node == UINT32_MAX || entry.dos_name.empty()) return;
+  std::string alias = entry.dos_name;
+  if (kept.host_name_of.contains(alias)) alias = FreeAlias(listing, alias);
+  if (alias.empty()) return;
+  kept.host_name_of.emplace(alias, entry.host_name);
+  kept.alias_of.emplace(entry.host_name, alias);
+  entry.dos_name = std::move(alias);
+  entry.name_kept = true;
 }
 
 DosShownEntries DosFirstShown(const DosListing& listing,

@@ -1,6 +1,6 @@
 // The listings of host directories, each read once and reused while its directory stays as it
 // was: same device, inode, entry count, size, change and modification times, and no entry
-// created, renamed or removed by the program itself since.
+// created, renamed or removed by the program itself since; and the aliases kept in each.
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <time.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/internal/dos_host.h"
@@ -66,6 +67,8 @@ struct KeptListing {
 
 std::vector<KeptListing> g_kept;
 uint64_t g_uses = 0;
+// The aliases kept in each directory listed in this run.
+std::unordered_map<std::string, std::shared_ptr<DosKeptNames>> g_kept_aliases;
 
 }  // namespace
 
@@ -94,7 +97,9 @@ std::shared_ptr<const DosListing> DosListHostDirectory(const std::string& host_d
   }
   timespec started;
   clock_gettime(CLOCK_REALTIME, &started);
-  std::shared_ptr<const DosListing> listing = DosReadHostDirectory(host_dir);
+  std::shared_ptr<DosKeptNames>& kept_aliases = g_kept_aliases[host_dir];
+  if (kept_aliases == nullptr) kept_aliases = std::make_shared<DosKeptNames>();
+  std::shared_ptr<const DosListing> listing = DosReadHostDirectory(host_dir, kept_aliases);
   // The state is taken again after the reading: a change while reading leaves it different.
   DirectoryState after;
   bool trusted =
@@ -119,4 +124,5 @@ void DosListingChanged(const std::string& host_dir) {
 
 void DosForgetListings() {
   g_kept.clear();
+  g_kept_aliases.clear();
 }

@@ -160,12 +160,23 @@ void NameEntries(DosListing& listing) {
     }
     entry.spelling = std::string_view(out, size);
   }
-  std::vector<uint32_t> need_alias;
+  std::vector<uint32_t> need_alias, kept_aliases;
+  const DosKeptNames* kept =
+      listing.kept != nullptr && !listing.kept->alias_of.empty() ? listing.kept.get() : nullptr;
   listing.short_names.reserve(listing.entries.size());
   for (uint32_t i = 0; i < listing.entries.size(); ++i) {
     DosDirEntry& entry = listing.entries[i];
     if (!entry.shown) continue;
-    if (!entry.in_code_page || !DosIsShortName(entry.spelling)) {
+    if (kept != nullptr) {
+      if (auto alias = kept->alias_of.find(entry.host_name); alias != kept->alias_of.end()) {
+        entry.dos_name = alias->second;
+        entry.name_kept = true;
+        kept_aliases.push_back(i);
+        continue;
+      }
+    }
+    if (!entry.in_code_page || !DosIsShortName(entry.spelling) ||
+        (kept != nullptr && kept->host_name_of.contains(entry.spelling))) {
       need_alias.push_back(i);
       continue;
     }
@@ -179,6 +190,10 @@ void NameEntries(DosListing& listing) {
   for (auto [spelling, index] : listing.short_names) {
     listing.short_entries.push_back(index);
     listing.entries[index].dos_name = spelling;
+  }
+  for (uint32_t index : kept_aliases) {
+    listing.short_entries.push_back(index);
+    listing.short_names.emplace(listing.entries[index].dos_name, index);
   }
   DosBuildAliasTree(listing, need_alias);
 }
@@ -230,8 +245,10 @@ bool DosIsShortName(std::string_view name) {
   return true;
 }
 
-std::shared_ptr<const DosListing> DosReadHostDirectory(const std::string& host_dir) {
+std::shared_ptr<const DosListing> DosReadHostDirectory(const std::string& host_dir,
+                                                       std::shared_ptr<DosKeptNames> kept) {
   auto listing = std::make_shared<DosListing>();
+  listing->kept = std::move(kept);
   ReadHostEntries(host_dir, *listing);
   NameEntries(*listing);
   return listing;
@@ -258,6 +275,8 @@ const DosDirEntry* DosFindEntry(const DosListing& listing, std::string_view dos_
   // one outside the code page whose bytes upper-case to it, one DOS does not show (a pipe).
   if (int64_t shown = DosEntryNamed(listing, wanted); shown >= 0)
     return &listing.entries[static_cast<std::size_t>(shown)];
+  // A kept alias is its host entry's alone, though another may be spelled so.
+  if (listing.kept != nullptr && listing.kept->host_name_of.contains(wanted)) return nullptr;
   IndexEntries(listing);
   if (auto found = listing.by_spelling.find(wanted); found != listing.by_spelling.end())
     return &listing.entries[found->second];
@@ -267,7 +286,20 @@ const DosDirEntry* DosFindEntry(const DosListing& listing, std::string_view dos_
 int64_t DosEntryNamed(const DosListing& listing, std::string_view dos_name) {
   if (auto found = listing.short_names.find(dos_name); found != listing.short_names.end())
     return found->second;
-  return DosAliasEntry(listing, dos_name);
+  if (listing.kept == nullptr) return DosAliasEntry(listing, dos_name);
+  // An alias kept since the listing was read names the entry it was kept for, if that is here.
+  if (auto host = listing.kept->host_name_of.find(dos_name);
+      host != listing.kept->host_name_of.end()) {
+    IndexEntries(listing);
+    auto found = listing.by_host_name.find(host->second);
+    if (found == listing.by_host_name.end() || !listing.entries[found->second].shown) return -1;
+    DosKeepAlias(listing, found->second);
+    return found->second;
+  }
+  int64_t index = DosAliasEntry(listing, dos_name);
+  if (index < 0) return -1;
+  DosKeepAlias(listing, static_cast<uint32_t>(index));
+  return listing.entries[static_cast<std::size_t>(index)].dos_name == dos_name ? index : -1;
 }
 
 std::vector<uint32_t> DosEntriesSpelled(const DosListing& listing, std::string_view spelling) {

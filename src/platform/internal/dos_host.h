@@ -34,6 +34,7 @@ struct DosDirEntry {
   // is first asked for); always empty for an entry DOS does not show.
   mutable std::string dos_name;
   uint32_t alias_node = UINT32_MAX;  // for an entry shown under an alias: the node of its base
+  mutable bool name_kept = false;    // its alias is kept for its host name (DosKeptNames)
   bool in_code_page = false;         // every character of the host name is in code page 437
   bool is_directory = false;
   bool shown = false;  // a file or directory whose host name does not begin with a dot
@@ -60,6 +61,22 @@ struct DosAliasNode {
   mutable std::size_t sorted = 0;
 };
 
+// The aliases shown or looked up in one host directory in this run, each kept for its host name
+// for the rest of the run, so that an alias the learner has seen never comes to mean another file
+// when names that sort before its own appear: the names that appear later are numbered in the
+// numbers the kept aliases leave, and a later entry whose 8.3 name is a kept alias gets an alias.
+struct DosNameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const {
+    return std::hash<std::string_view>()(name);
+  }
+};
+using DosNameMap = std::unordered_map<std::string, std::string, DosNameHash, std::equal_to<>>;
+struct DosKeptNames {
+  DosNameMap alias_of;      // host name to alias
+  DosNameMap host_name_of;  // alias to host name
+};
+
 // The entries of a host directory (every one but "." and ".." and broken links, in the order the
 // host gives them) and their DOS names. DOS shows those that are files or directories and not
 // hidden; each of them has a DOS name: an 8.3 name in upper case (in code page 437) for the first
@@ -67,8 +84,12 @@ struct DosAliasNode {
 struct DosListing {
   std::string host_names, spellings;  // the bytes of the entries' names
   std::vector<DosDirEntry> entries;
-  std::vector<uint32_t> short_entries;  // the entries shown by their spelling
-  std::unordered_map<std::string_view, uint32_t> short_names;  // their spellings
+  // The entries shown by a name fixed from the start: their spelling, or the alias kept for them.
+  std::vector<uint32_t> short_entries;
+  std::unordered_map<std::string_view, uint32_t> short_names;  // their names
+  // The aliases kept in the listing's directory, where it keeps those it shows; null in a listing
+  // numbered afresh.
+  std::shared_ptr<DosKeptNames> kept;
   std::vector<DosAliasNode> alias_nodes;
   std::unordered_map<std::string, uint32_t> alias_node_keys;  // DosAliasNodeKey
   // The index made at the first lookup by spelling or host name: the first entry of each
@@ -90,13 +111,15 @@ std::string DosUpper(std::string_view text);
 // Whether a name in code page 437 is a valid 8.3 name (ignoring case): 1 to 8 characters,
 // optionally a dot and 1 to 3 characters, each allowed on DOS.
 bool DosIsShortName(std::string_view name);
-// Computes the listing of a host directory (empty when it cannot be read).
-std::shared_ptr<const DosListing> DosReadHostDirectory(const std::string& host_dir);
+// Computes the listing of a host directory (empty when it cannot be read); with `kept` the
+// entries of kept aliases keep them, and the aliases shown or looked up in it are kept there.
+std::shared_ptr<const DosListing> DosReadHostDirectory(
+    const std::string& host_dir, std::shared_ptr<DosKeptNames> kept = nullptr);
 // The listing of a host directory, read once and reused while the directory stays as it was.
 std::shared_ptr<const DosListing> DosListHostDirectory(const std::string& host_dir);
 // The program created, renamed or removed an entry of `host_dir`.
 void DosListingChanged(const std::string& host_dir);
-// Forgets every listing.
+// Forgets every listing and every kept alias.
 void DosForgetListings();
 // The entry a DOS name means in a listing, without regard to case: the one DOS shows under it,
 // else the first in host-name byte order whose spelling it is; null for none.
@@ -105,8 +128,14 @@ const DosDirEntry* DosFindEntry(const DosListing& listing, std::string_view dos_
 int64_t DosEntryNamed(const DosListing& listing, std::string_view dos_name);
 // Every entry whose spelling is `spelling`: the first in host-name byte order, then the others.
 std::vector<uint32_t> DosEntriesSpelled(const DosListing& listing, std::string_view spelling);
-// The DOS name of the entry with index `index`, made when it is an alias not yet asked for.
+// The DOS name of the entry with index `index`, made when it is an alias not yet asked for, and
+// kept from now on when the listing keeps aliases.
 const std::string& DosNameOf(const DosListing& listing, uint32_t index);
+// Keeps the alias an entry has now for its host name. An entry that a listing of the same
+// directory read later has kept another alias for takes that one; one whose alias is kept for
+// another host entry already (which only a listing read earlier can give) takes a free alias of
+// its numbering.
+void DosKeepAlias(const DosListing& listing, uint32_t index);
 DosShownEntries DosFirstShown(const DosListing& listing,
                               const std::function<bool(std::string_view)>& accept,
                               std::size_t count);
@@ -122,7 +151,8 @@ struct DosAliasStart {
 };
 DosAliasStart DosAliasStartOf(std::string_view host_name);
 // The aliases (dos_aliases.cpp): the numbering tree of the entries that need one, made once the
-// short names are known; the key of a node in `alias_node_keys`; the entry an alias names, or -1.
+// short names are known (every kept alias holds its number, whether or not its entry is there);
+// the key of a node in `alias_node_keys`; the entry an alias names, or -1.
 void DosBuildAliasTree(DosListing& listing, const std::vector<uint32_t>& need_alias);
 std::string DosAliasNodeKey(std::string_view stem, int width, std::string_view extension);
 int64_t DosAliasEntry(const DosListing& listing, std::string_view dos_name);
