@@ -1,5 +1,6 @@
-// The new-name entry of the file dialog: a library name of up to eight letters, digits, "-" and
-// "_" typed into the name field, ended by Enter or a second click on NEU.
+// The new-name entry of the file dialog: a library name of up to eight letters (those of code
+// page 437 too), digits, "-" and "_" typed into the name field, ended by Enter or a second click
+// on NEU.
 #include "files/files.h"
 #include "platform/platform.h"
 #include "ui/ui.h"
@@ -8,9 +9,15 @@ namespace {
 
 constexpr size_t kMaxNameLength = 8;
 
+// The characters the new-library-name dialog takes (so that every new name may hold umlauts),
+// and "-" and "_".
 bool AllowedInName(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
-         c == '_';
+  const int code = static_cast<unsigned char>(c);
+  const EditLineLayout& name_field =
+      kEditLineLayouts[static_cast<std::size_t>(EditLineKind::kLibraryName)];
+  for (const CodeRange& range : name_field.allowed)
+    if (code >= range.first && code <= range.last) return true;
+  return c == '-' || c == '_';
 }
 
 void DrawAt(std::string_view text, int x, int y, int dx, int colour) {

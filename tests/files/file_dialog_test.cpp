@@ -139,6 +139,34 @@ TEST(FileDialog, NonLibraryClickKeepsThePreviousChoice) {
   EXPECT_EQ(PanelLine(run.Screen("panel.pgm"), 3), "Datei   :A.BIB");
 }
 
+// A new name keeps its umlauts, as the name dialogs of the round end and the mirror do: the
+// editor gets the file under its name in DOS upper case.
+TEST(FileDialog, NewNameKeepsItsUmlauts) {
+  DialogRun run;
+  const std::string editor = run.work.File("edit.sh");
+  WriteFile(editor, "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + run.work.File("edited.txt") + "'\n");
+  std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+  const std::string settings = run.install.dir.File("LERNOX.SET");
+  std::vector<std::string> lines = LogLines(ReadFile(settings));
+  lines.at(9) = "C:" + editor;
+  WriteFile(settings, CrLfLines(lines));
+  std::string script = std::string(kLoad) + kDriveD + kNewName + "type Müll\nkey Enter\n" + kOk +
+                       run.Shot("notice.pgm") +
+                       "key Space\nwait 2\nkey Space\nclick 250 187\nwait 2\n";
+  EXPECT_EQ(run.Start(script).exit_status, 3);
+  // The ROM text reader knows the codes below 128; the "ü" is glyph 0x81 of the 8x8 font.
+  const Pgm notice = run.Screen("notice.pgm");
+  EXPECT_EQ(ReadRomText(notice, 20, 210, 8, 32, 15), "Neue BIB-Datei als: d:\\M?ll.BIB");
+  for (int row = 0; row < 8; ++row) {
+    uint8_t bits = 0;
+    for (int column = 0; column < 8; ++column)
+      if (notice.At(20 + 24 * 8 + column, 210 + row) == 15)
+        bits |= static_cast<uint8_t>(0x80 >> column);
+    EXPECT_EQ(bits, RomFont8x8()[0x81 * 8 + row]) << "row " << row;
+  }
+  EXPECT_EQ(ReadFile(run.work.File("edited.txt")), run.drive_d.File("MÜLL.BIB") + "\n");
+}
+
 TEST(FileDialog, NewNameRefusesANinthLetterAndIsAnnouncedAfterOk) {
   DialogRun run;
   std::string script = std::string(kLoad) + kDriveD + kNewName + "type ABCDEFGHI\n" +

@@ -36,12 +36,21 @@ inline std::optional<std::string> InCodePage(std::string_view host_name) {
   return out;
 }
 
+// Each character as an alias has it: blanks and dots dropped, one DOS names allow (code page
+// 437 letters among them) in upper case, every other one "_".
 inline std::string AliasCharacters(std::string_view text) {
   std::string out;
-  for (unsigned char c : text) {
-    if (c == ' ' || c == '.' || (c >= 0x80 && c < 0xC0)) continue;
-    std::string one(1, static_cast<char>(c));
-    out += c < 0x80 && DosIsShortName(one) ? DosUpper(one) : "_";
+  for (std::size_t pos = 0; pos < text.size();) {
+    auto c = static_cast<unsigned char>(text[pos]);
+    if (c >= 0x80 && c < 0xC0) {
+      ++pos;
+      continue;
+    }
+    int b = c < 0x80 ? c : UnicodeToCp437(DecodeUtf8(text, pos));
+    if (c < 0x80) ++pos;
+    if (b == ' ' || b == '.') continue;
+    std::string one(1, static_cast<char>(b));
+    out += b >= 0 && DosIsShortName(one) ? DosUpper(one) : "_";
   }
   return out;
 }

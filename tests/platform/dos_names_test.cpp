@@ -109,8 +109,11 @@ TEST(DosNames, HostNamesInCodePage437ShowAsTheirDosNames) {
       {"Straße", "STRAßE"_cp, "straße"_cp},  // ß has no capital
       {"voilà", "VOILA", "voilà"_cp},        // à has none in the page: DOS wrote A
       {"Août.ïle", "AOUT.ILE", "août.ïle"_cp},
-      {"Übungen Lektion 1.bib", "_BUNGE~1.BIB", "_bunge~1.bib"},  // long: an alias as before
-      {"Smørrebrød", "SM_RRE~1", "sm_rre~1"},                     // ø is not in the page
+      // Long names: aliases that keep the letters of the page, in DOS upper case.
+      {"Übungen Lektion 1.bib", "ÜBUNGE~1.BIB"_cp, "übunge~1.bib"_cp},
+      {"Französisch.bib", "FRANZÖ~1.BIB"_cp, "franzö~1.bib"_cp},
+      {"à la carte.bib", "ALACAR~1.BIB", "alacar~1.bib"},
+      {"Smørrebrød", "SM_RRE~1", "sm_rre~1"},  // ø is not in the page
       {"日本.txt", "__~1.TXT", "__~1.TXT"},
   };
   for (const Case& c : cases) WriteFile(tree.Host(std::string("Kurse/Unter/") + c.host), c.host);
@@ -125,8 +128,9 @@ TEST(DosNames, HostNamesInCodePage437ShowAsTheirDosNames) {
     EXPECT_EQ(DosReadBytes(handle, std::strlen(c.host)), c.host);
     DosClose(handle);
   }
-  EXPECT_EQ(FindNames("D:\\KURSE\\UNTER\\ü*.*"_cp.data(), 0),
-            std::vector<std::string>{std::string("ÜBUNG.BIB"_cp)});
+  EXPECT_EQ(
+      FindNames("D:\\KURSE\\UNTER\\ü*.*"_cp.data(), 0),
+      (std::vector<std::string>{std::string("ÜBUNG.BIB"_cp), std::string("ÜBUNGE~1.BIB"_cp)}));
 }
 
 // A new file named with letters of the page is created under its UTF-8 host spelling in DOS

@@ -75,18 +75,25 @@ constexpr std::array<char, 128> kAliasCharacters = [] {
   return alias;
 }();
 
-// Writes the first alias characters of a part of a host name into `out`, as many as it holds,
-// any non-ASCII character counting once as "_"; returns how many.
+// Writes the first alias characters of a part of a host name into `out`, as many as it holds: a
+// character that DOS names allow (code page 437 letters among them) in DOS upper case, any other
+// character outside ASCII once as "_"; returns how many.
 template <std::size_t kSize>
 uint8_t WriteAliasCharacters(std::string_view text, std::array<char, kSize>& out,
                              std::size_t from) {
   std::size_t count = from;
-  for (unsigned char c : text) {
-    if (count == kSize) break;
-    if (c >= 0x80) {
-      if (c >= 0xC0) out[count++] = '_';  // a sequence's first byte
-    } else if (char alias = kAliasCharacters[c]; alias != '\0') {
-      out[count++] = alias;
+  for (std::size_t pos = 0; pos < text.size() && count < kSize;) {
+    auto c = static_cast<unsigned char>(text[pos]);
+    if (c < 0x80) {
+      ++pos;
+      if (char alias = kAliasCharacters[c]; alias != '\0') out[count++] = alias;
+    } else if (c < 0xC0) {
+      ++pos;  // a byte inside a sequence whose start was not there
+    } else {
+      int b = UnicodeToCp437(DecodeUtf8(text, pos));
+      out[count++] = b >= 0 && IsDosNameCharacter(static_cast<unsigned char>(b))
+                         ? static_cast<char>(kUpperCase[static_cast<std::size_t>(b)])
+                         : '_';
     }
   }
   return static_cast<uint8_t>(count);
