@@ -6,18 +6,22 @@
 # program files, which alone follow when the installed program changes. Files a user may have
 # changed are never overwritten; the installed program's directory is never written to.
 # lernox check|import|export ...: the commands on library files that need no window, run by
-# lernox-tool beside the program files; lernox --help lists them.
+# lernox-tool beside the program files; lernox --help lists them. lernox verlauf ...: the same
+# program on the user's learning history.
 set -eu
 
 program_dir=$(CDPATH='' cd -- "$(dirname -- "$(readlink -f -- "$0")")/../share/lernox" && pwd)
 case ${1:-} in
   check | import | export) exec "$program_dir/lernox-tool" "$@" ;;
   --help | -h) exec "$program_dir/lernox-tool" --help ;;
+  verlauf) ;;
+  *)
+    if [ $# -gt 1 ]; then
+      "$program_dir/lernox-tool" --help >&2
+      exit 2
+    fi
+    ;;
 esac
-if [ $# -gt 1 ]; then
-  "$program_dir/lernox-tool" --help >&2
-  exit 2
-fi
 data_home=${XDG_DATA_HOME:-}
 case $data_home in
   /*) ;;
@@ -33,6 +37,10 @@ case $data_home in
     ;;
 esac
 user_dir=$data_home/lernox
+# The learning history of this user's installation directory.
+if [ "${1:-}" = verlauf ]; then
+  LERNOX=$user_dir exec "$program_dir/lernox-tool" "$@"
+fi
 
 # The editor for the settings, as the program names it: a path on drive C:, backslashes.
 editor_entry() {

@@ -73,6 +73,10 @@ bool ReadHistoryFile(std::string_view dos_path, const HistoryLineTaker& take,
 // The seconds since 1970-01-01T00:00:00 UTC of a history time; false for a time not in the form.
 bool HistoryTimeSeconds(std::string_view time, int64_t& seconds);
 
+// Days since 1970-01-01 of a date in the form 2027-01-04; false for another text. And back.
+bool HistoryDayNumber(std::string_view day, int64_t& number);
+std::string HistoryDayText(int64_t number);
+
 // Appends a line to InstallDir's history with one write, unless LX_VERLAUF=0 switched the
 // history off; a new file begins with the header line. A failure is never reported: the history
 // must not stop a round.

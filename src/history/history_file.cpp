@@ -219,6 +219,37 @@ bool HistoryTimeSeconds(std::string_view time, int64_t& seconds) {
   return true;
 }
 
+bool HistoryDayNumber(std::string_view day, int64_t& number) {
+  int century = 0, year = 0, month = 0, day_of_month = 0;
+  if (day.size() != 10 || !TwoDigits(day, 0, century) || !TwoDigits(day, 2, year) ||
+      day[4] != '-' || !TwoDigits(day, 5, month) || day[7] != '-' ||
+      !TwoDigits(day, 8, day_of_month) || month < 1 || month > 12 || day_of_month < 1 ||
+      day_of_month > 31)
+    return false;
+  number = DaysFromCivil(century * 100 + year, month, day_of_month);
+  return true;
+}
+
+std::string HistoryDayText(int64_t number) {
+  // The inverse of DaysFromCivil.
+  const int64_t z = number + 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t day_of_era = z - era * 146097;
+  const int64_t year_of_era =
+      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  const int64_t day_of_year =
+      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const int64_t month_index = (5 * day_of_year + 2) / 153;
+  const int64_t day = day_of_year - (153 * month_index + 2) / 5 + 1;
+  const int64_t month = month_index < 10 ? month_index + 3 : month_index - 9;
+  const int64_t year = year_of_era + era * 400 + (month <= 2);
+  const auto padded = [](int64_t value, std::size_t width) {
+    std::string digits = std::to_string(value);
+    return std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits;
+  };
+  return padded(year, 4) + "-" + padded(month, 2) + "-" + padded(day, 2);
+}
+
 bool ParseHistoryLine(std::string_view text, HistoryLine& line) {
   thread_local std::array<std::string, kFieldCount> fields;
   std::size_t count = 0;

@@ -18,8 +18,9 @@ inline constexpr int kExitOk = 0, kExitFault = 1, kExitUnreadable = 2;
 int CheckCommand(const std::vector<std::string>& words);
 int ImportCommand(const std::vector<std::string>& words);
 int ExportCommand(const std::vector<std::string>& words);
+int HistoryCommand(const std::vector<std::string>& words);
 // Their lines of the usage, which their --help and the launcher's print.
-extern const std::string_view kCheckUsage, kImportUsage, kExportUsage;
+extern const std::string_view kCheckUsage, kImportUsage, kExportUsage, kHistoryUsage;
 
 // Ignores SIGPIPE and SIGXFSZ, removes an output's temporary file on a signal that ends the
 // process, and maps the inputs' drive; main calls it first.

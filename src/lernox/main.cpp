@@ -22,6 +22,7 @@ const Command kCommands[] = {
     {"check", CheckCommand, kCheckUsage},
     {"import", ImportCommand, kImportUsage},
     {"export", ExportCommand, kExportUsage},
+    {"verlauf", HistoryCommand, kHistoryUsage},
 };
 
 void PrintUsage(std::FILE* stream) {
