@@ -1,7 +1,7 @@
 // Learning a library written in UTF-8 with LF: the learning screen shows what the same library in
 // code page 437 with CR LF shows, pixel for pixel, with the characters the page lacks written as
 // their transliterations; the answer check compares with those, and a "?" that stands for a
-// character without one equals nothing typed.
+// character without one equals nothing typed; typed text goes through the same transliteration.
 #include <gtest/gtest.h>
 
 #include "learning/learn_script.h"
@@ -53,6 +53,25 @@ TEST(Utf8Library, AnswersAreJudgedAgainstTheTransliteration) {
   ASSERT_EQ(log.size(), 6u);
   EXPECT_EQ(log[3], "Richtig    : 2");
   EXPECT_EQ(log[4], "Falsch     : 2");
+}
+
+// Typed text goes through the same transliteration: typing the library's own answer is right.
+TEST(Utf8Library, TypedCharactersThePageLacksAreTheLibrarysTransliteration) {
+  LearnRun run;
+  run.library =
+      "Preise\n"
+      "(\nKaffee\n#\n3 €\n)\n"
+      "(\nGruß\n#\n„Hallo“\n)\n"
+      "(\nStrecke\n#\nA – B\n)\n"
+      "(\nHaus\n#\n🏠 Haus\n)\n";  // a "?" for a character without one is never right
+  EXPECT_EQ(run.Start(Answer("3 €") + Answer("„Hallo“") + Answer("A – B") + Answer("🏠 Haus") +
+                      run.Shot("dialog.pgm"))
+                .exit_status,
+            3);
+  const std::vector<std::string> log = run.LearningLog();
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[3], "Richtig    : 3");
+  EXPECT_EQ(log[4], "Falsch     : 1");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/host/headless.h"
 #include "support/test_support.h"
 
@@ -68,6 +69,18 @@ TEST(Script, EveryInputCommandReachesTheProgram) {
                                        "24 key 35",        "26 key 65",        "28 key 225",
                                        "30 key 32",        "32 key 98",        "534 key 120"};
   EXPECT_EQ(run.log, expected);
+}
+
+// A character that code page 437 lacks is typed as its transliteration, as a library's text shows
+// it, so that a script can type a library's own answer.
+TEST(Script, TypedCharactersTheCodePageLacksAreTransliterated) {
+  std::vector<ScriptCommand> commands;
+  int line = 0;
+  std::string error;
+  ASSERT_TRUE(ParseScript("type 3 € „Hallo“ – ä\u200b!\n", commands, line, error)) << error;
+  std::string typed;
+  for (const ScriptKey& key : commands.at(0).keys) typed += static_cast<char>(key.code);
+  EXPECT_EQ(typed, "3 EUR \"Hallo\" - " + std::string("ä!"_cp));
 }
 
 TEST(Script, AClickReleasesOnlyItsOwnButton) {
@@ -295,7 +308,7 @@ TEST(ScriptParser, RejectsWhatIsNotACommand) {
                              "key €",
                              "type",
                              "type ",
-                             "type a€",
+                             "type \u200b",
                              "typeahead",
                              "typeahead ab",
                              "wait",

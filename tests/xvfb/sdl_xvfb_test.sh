@@ -15,6 +15,8 @@
 # has returned, one click on "Bibliothek lernen" starts learning; Enter, Enter and a
 # blank typed on the main menu, which reads no keys, do not answer the first question, so the
 # right answer is counted right.
+# "typing": answers holding €, „ and – typed with real X keys into the program are judged right
+# against a UTF-8 library's answers.
 # "speech": the program learning with every speech switch on, its voice through SDL's disk audio
 # driver: an answer typed with real X input while the question is spoken arrives whole (it is
 # counted right), and the captured samples hold speech from before the typing ended until after.
@@ -31,7 +33,7 @@
 # as four changes of the buttons, and a key typed behind a held release ends a wait at once.
 # Usage: sdl_xvfb_test.sh window PROBE X_HELPER | fullscreen PROBE X_HELPER | audio PROBE
 #        | loss PROGRAM STAGED_INSTALLATION | learning PROGRAM STAGED_INSTALLATION
-#        | speech PROGRAM STAGED_INSTALLATION
+#        | speech PROGRAM STAGED_INSTALLATION | typing PROGRAM STAGED_INSTALLATION
 #        | seconds PROBE | held PROBE | scale PROBE | editor PROGRAM STAGED_INSTALLATION
 set -u
 mode=$1
@@ -512,6 +514,37 @@ learning_test() {
   echo "PASS: one click learns after the editor; keys typed on the menu answer nothing"
 }
 
+# Answers of a UTF-8 library that hold characters code page 437 lacks, typed with real X keys
+# (xdotool maps each to a key of its own): each is judged right.
+typing_test() {
+  install=$x_helper
+  start_xvfb
+  mkdir "$work/drive"
+  printf 'Preise\n(\nKaffee\n#\n3 €\n)\n(\nGruß\n#\n„Hallo“\n)\n(\nStrecke\n#\nA – B\n)\n' \
+    >"$work/drive/L.BIB"
+  LX_DRIVES="D=$work/drive"
+  export LX_DRIVES
+  printf '%s\r\n' 1 "" AUS GESICHT GESICHT AUS 0 DAUER AUS "" "" "" "" "" "" "" "" "" "" "" \
+    >"$work/settings"
+  start_program
+  window_geometry
+  xdotool windowfocus --sync "$window"
+  load_first_library
+  click_at 250 167
+  wait_for_log_line "Bibliothek: " "learning did not start"
+  for answer in "3 €" "„Hallo“" "A – B"; do
+    xdotool type --delay 30 "$answer"
+    xdotool key Return
+    sleep 0.3
+  done
+  wait_for_log_line "Falsch " "the round did not end"
+  tr -d '\r' <"$work/install/LERNOX.LOG" | grep -q '^Richtig    : 3$' ||
+    fail "the typed answers were not all right: $(tr -d '\r' <"$work/install/LERNOX.LOG" | tail -n 5)"
+  kill -s TERM "$probe_pid"
+  expect_end_lines "SIGTERM after the round" 0
+  echo "PASS: €, „ and – typed with X keys equal the library's answers"
+}
+
 # The loud samples of 16-bit mono audio in file $1 within its first $2 bytes and after them.
 loud_samples() {
   od -An -v -td2 -w2 "$1" 2>/dev/null | awk -v first=$(($2 / 2)) '
@@ -709,6 +742,7 @@ case $mode in
   window) window_test ;;
   loss) loss_test ;;
   learning) learning_test ;;
+  typing) typing_test ;;
   speech) speech_test ;;
   fullscreen) fullscreen_test ;;
   audio) audio_test ;;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dos.h"
 #include "platform/input.h"
 #include "platform/internal/backend.h"
 #include "platform/internal/host_input.h"
@@ -51,6 +52,13 @@ uint32_t HostKey(uint8_t code, uint8_t scan) {
   g_slots[static_cast<size_t>(g_tail)] = BufferedKey{code, scan, g_last_id};
   g_tail = Next(g_tail);
   return g_last_id;
+}
+
+void HostTypeText(std::string_view utf8) {
+  for (char byte : DosUtf8ToCp437(utf8)) {
+    auto code = static_cast<uint8_t>(byte);
+    if (code >= 32) HostKey(code);
+  }
 }
 
 bool HostKeyWaiting(uint32_t key_id) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/dos.h"
 #include "platform/host/headless.h"
 #include "platform/input.h"
 #include "platform/vga.h"
@@ -188,16 +189,11 @@ bool ParseLine(std::string_view line, ScriptCommand& command, std::string& error
   if (name == "type") {
     command.op = ScriptOp::kType;
     // The text is the rest of the line after the one blank that follows the word.
+    // Its characters are typed as the window types them, a character that code page 437 lacks
+    // as its transliteration.
     std::string_view text = line.substr(std::min(line.find("type") + 5, line.size()));
-    size_t pos = 0;
-    while (pos < text.size()) {
-      ScriptKey key;
-      if (!CharacterKey(DecodeUtf8(text, pos), key)) {
-        error = "a character that code page 437 does not have";
-        return false;
-      }
-      command.keys.push_back(key);
-    }
+    for (char byte : DosUtf8ToCp437(text))
+      if (byte != '\0') command.keys.push_back(ScriptKey{static_cast<uint8_t>(byte), 0});
     if (command.keys.empty()) {
       error = "expected the text to type";
       return false;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/cp437.h"
 #include "platform/host/pointer_arrow.h"
 #include "platform/host/sdl_parts.h"
 #include "platform/input.h"
@@ -118,14 +117,6 @@ void DeliverKeyDown(const SDL_KeyboardEvent& key) {
     HostKey(0, scan_code);
 }
 
-void DeliverText(const char* utf8) {
-  for (char byte : Utf8ToCp437(utf8)) {
-    auto code = static_cast<uint8_t>(byte);
-    // Control characters come as key events; a text event never carries one as a character.
-    if (code >= 32) HostKey(code);
-  }
-}
-
 }  // namespace
 
 bool SdlDeliverInput(const SDL_Event& event, const PicturePlacement& placement) {
@@ -150,7 +141,7 @@ bool SdlDeliverInput(const SDL_Event& event, const PicturePlacement& placement) 
       DeliverKeyDown(event.key);
       return true;
     case SDL_TEXTINPUT:
-      DeliverText(event.text.text);
+      HostTypeText(event.text.text);
       return true;
     case SDL_KEYUP:
       return true;

@@ -91,10 +91,9 @@ void DeliverKey(std::string_view name, int modifiers) {
   bool shortcut =
       (modifiers & kMeta) != 0 || ((modifiers & kControl) != 0 && (modifiers & kAlt) == 0);
   if (shortcut || name.empty()) return;
-  std::string cp437 = Utf8ToCp437(name);
-  if (cp437.size() != 1) return;
-  auto code = static_cast<uint8_t>(cp437[0]);
-  if (code >= 32) HostKey(code);
+  std::size_t end = 0;
+  DecodeUtf8(name, end);
+  if (end == name.size()) HostTypeText(name);
 }
 
 uint16_t ButtonBit(int dom_button) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // HostMouse sets the pointer position (clamped) and the button bits.
 void HostMouse(int x, int y, uint16_t buttons);
@@ -12,5 +13,10 @@ uint16_t HostMouseButtons();
 // Puts a key into the buffer: code is the code page 437 byte, or 0 with scan for an extended key.
 // Returns an identifier for the key (never 0), or 0 when the buffer was full and the key dropped.
 uint32_t HostKey(uint8_t code, uint8_t scan = 0);
+// Puts the keys of text typed on the host (UTF-8) into the buffer: each character in code page
+// 437, one the page lacks as the transliteration library text gets ("€" types "EUR", "„" types
+// '"'), so that typing a library's own answer gives what the program compares it with. Control
+// characters, which come as keys of their own, are left out.
+void HostTypeText(std::string_view utf8);
 // Whether the key with this identifier is still waiting in the buffer.
 bool HostKeyWaiting(uint32_t key_id);
