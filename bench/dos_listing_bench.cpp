@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench_pairs.h"
-#include "files/files.h"
+#include "files/internal/files_internal.h"
 #include "platform/platform.h"
 #include "support/fake_backend.h"
 #include "support/temp_dir.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench_library.h"
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 #include "platform/internal/host_input.h"
 #include "platform/platform.h"
 #include "settings/settings.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/library.h"
+#include "library/internal/library_internal.h"
 #include "memory_drive.h"
 #include "platform/platform.h"
 #include "support/fake_backend.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "control/control.h"
+#include "control/internal/control_internal.h"
 #include "files/files.h"
 #include "info/info.h"
 #include "learning/learning.h"
@@ -15,9 +16,6 @@
 namespace {
 
 enum class MenuOutcome { kStay, kMainLoopAgain, kLeave };
-
-// The list row on which the last library was clicked in the file dialog, kept for its reopening.
-int ChosenRow = 0;
 
 constexpr int kMenuX = 188, kMenuY = 130, kMenuW = 220, kMenuH = 175;
 constexpr int kPanelX = 20, kPanelY = 350, kPanelW = 619, kPanelH = 92;

@@ -1,6 +1,7 @@
 // Program end: the end lines of the run log, the goodbye on the text screen and exit status 0,
 // also when the user asks from outside (window closed, a signal) for the program to end.
 #include "control/control.h"
+#include "control/internal/control_internal.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/ui.h"
@@ -8,8 +9,6 @@
 namespace {
 
 constexpr std::string_view kGoodbye = "Bis zum nächsten mal..."_cp;
-
-bool EndLinesWritten = false;
 
 // The run log block of this run gets its end lines once, whichever way the program ends.
 void WriteEndLines() {

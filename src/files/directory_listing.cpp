@@ -1,6 +1,6 @@
 // The directory listing behind the file dialog's list: the entries of one directory search,
 // directories framed as ◄NAME►.
-#include "files/files.h"
+#include "files/internal/files_internal.h"
 #include "platform/platform.h"
 
 int ListDirectory(std::string_view pattern, uint16_t attribute_mask, DirectoryListing& names) {

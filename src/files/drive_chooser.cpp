@@ -1,6 +1,6 @@
 // The drive chooser of the file dialog: the current drive and directory queries, the presence
 // test of a drive, and the nine drive buttons A: to I: with what a click on one of them does.
-#include "files/files.h"
+#include "files/internal/files_internal.h"
 #include "platform/platform.h"
 #include "ui/ui.h"
 

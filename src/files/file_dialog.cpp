@@ -2,7 +2,7 @@
 // filters, the drive buttons, list clicks, directory moves, the new name, OK and ABBRUCH.
 #include <memory>
 
-#include "files/files.h"
+#include "files/internal/files_internal.h"
 #include "platform/platform.h"
 #include "ui/ui.h"
 

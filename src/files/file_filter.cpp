@@ -1,5 +1,5 @@
 // The list filter of the file dialog: all entries or libraries only, and its two buttons.
-#include "files/files.h"
+#include "files/internal/files_internal.h"
 #include "ui/ui.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The file selection's program-wide values, gathered in one place so that a test can put them
 // back as at program start with one call.
-#include "files/files.h"
+#include "files/internal/files_internal.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The new-name entry of the file dialog: a library name of up to eight letters (those of code
 // page 437 too), digits, "-" and "_" typed into the name field, ended by Enter or a second click
 // on NEU.
-#include "files/files.h"
+#include "files/internal/files_internal.h"
 #include "platform/platform.h"
 #include "ui/ui.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "info/info.h"
+#include "info/internal/info_internal.h"
 #include "ui/ui.h"
 
 namespace {
@@ -38,19 +39,9 @@ constexpr int kButtonRowY = 459;
 constexpr int kSearchButtonX = 270, kLeaveButtonX = 93;
 constexpr int kTermX = 400, kTermY = 456, kTermAdvance = 9;
 
-// The lines 1 to Cap one after another in `text`, line n from line_ends[n - 1] to line_ends[n]
-// (line_ends[0] is 0); the lines after the file's last are empty. The memory stays from one
-// opening to the next, as a fixed text memory would: an opening reuses what the last one took
-// from the host, rather than taking fresh pages for every file.
-struct TextMemory {
-  std::string text;
-  std::vector<std::size_t> line_ends;
-};
-TextMemory text_memory;
-
 struct Viewer {
-  std::string& text = text_memory.text;
-  std::vector<std::size_t>& line_ends = text_memory.line_ends;
+  std::string& text = ViewerText.text;
+  std::vector<std::size_t>& line_ends = ViewerText.line_ends;
   int Cap = 0;
   int LastShown = 0;
   int Page = 1;

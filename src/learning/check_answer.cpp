@@ -3,7 +3,7 @@
 // its transliteration ("oeuvre" for "œuvre"), which the answer is compared with.
 #include <algorithm>
 
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 #include "settings/settings.h"
 
 namespace {

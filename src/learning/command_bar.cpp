@@ -4,7 +4,7 @@
 #include <string>
 
 #include "info/info.h"
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/ui.h"

@@ -1,5 +1,5 @@
 // ConfirmQuit: "LERNEN wirklich beenden ?" with JA and NEIN, answered with the mouse only.
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 #include "platform/platform.h"
 #include "ui/ui.h"
 

@@ -1,6 +1,6 @@
 // WriteErrorLibrary: the records a round leaves unlearned, after the global question, as a new
 // library file.
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/basics.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "history/history.h"
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 

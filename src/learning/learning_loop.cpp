@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "learning/internal/learning_internal.h"
 #include "learning/learning.h"
 #include "platform/platform.h"
 #include "settings/settings.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/ui.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 
 namespace {
 
@@ -25,6 +25,7 @@ struct LearningValues {
   int16_t LeaveLearning = 0;
   int16_t GlobalQuestionDue = 0;
   std::vector<uint8_t> AnsweredWrongInRound;
+  std::string TickedSeconds;
   EditLine AnswerField;
   int16_t CountdownDone = 0;
   int16_t AlternatePaletteOn = 0;
@@ -50,6 +51,7 @@ int16_t& AutomaticSetup = values.AutomaticSetup;
 int16_t& LeaveLearning = values.LeaveLearning;
 int16_t& GlobalQuestionDue = values.GlobalQuestionDue;
 std::vector<uint8_t>& AnsweredWrongInRound = values.AnsweredWrongInRound;
+std::string& TickedSeconds = values.TickedSeconds;
 EditLine& AnswerField = values.AnswerField;
 int16_t& CountdownDone = values.CountdownDone;
 int16_t& AlternatePaletteOn = values.AlternatePaletteOn;

@@ -1,7 +1,7 @@
 // PlayMelody: the two short melodies after an answer, a rising scale for a right one and a falling
 // line for a wrong one, both played in the background while the picture is drawn; in the softer
 // voice while the speech page's "SB-Ausgabe bei Melodien" is on.
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 

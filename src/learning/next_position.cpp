@@ -1,6 +1,6 @@
 // NextPosition: after an answer, the mark of the record and the next position in the order of
 // the question mode, and the end of the round for the orders that end.
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 
 namespace {
 

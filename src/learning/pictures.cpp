@@ -1,7 +1,7 @@
 // DrawRightPicture and DrawWrongPicture: the picture in the middle of the question area after an
 // answer, a smiling or frowning face, a slanted word or an exclamation mark. They draw straight on
 // the learning screen, which clears the question area afterwards.
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/ui.h"

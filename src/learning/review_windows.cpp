@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/ui.h"

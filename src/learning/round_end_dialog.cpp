@@ -3,7 +3,7 @@
 // a new library in the directory of the loaded one.
 #include <array>
 
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 #include "library/library.h"
 #include "settings/settings.h"
 #include "ui/ui.h"

@@ -2,7 +2,7 @@
 // waiting from before it included), and the elapsed seconds counted from the clock time.
 #include <string>
 
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/ui.h"
@@ -10,9 +10,6 @@
 namespace {
 
 constexpr int16_t kElapsedSecondsWrap = 32000;
-
-// The seconds of the clock time at the previous tick; empty before the first, which counts.
-std::string TickedSeconds;
 
 }  // namespace
 

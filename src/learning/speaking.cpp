@@ -4,7 +4,7 @@
 // holds it up.
 #include <string>
 
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 

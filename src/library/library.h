@@ -1,5 +1,6 @@
-// The question library: the loaded library as program-wide values, the validator of the library
-// format, the record index and the reading of one record from the file.
+// The question library: the loaded library as program-wide values, the reader and the validator
+// of the library format, the record index, reading one record, printing, mirroring and editing.
+// What only library/ uses is in library/internal/library_internal.h.
 #pragma once
 
 #include <array>
@@ -28,8 +29,6 @@ inline constexpr int kMaxLibraryLines = 32766;
 // The record buffer holds slots 1 to 300; slot 0 is not used.
 inline constexpr int kRecordBufferSlots = 300;
 using RecordSlots = std::array<std::string, kRecordBufferSlots + 1>;
-// The record index a start-up creates: entries 0 to 50, all empty.
-inline constexpr int kStartRecordIndexLast = 50;
 
 extern FileLocation& LibraryLocation;
 // kNoLibrary until the first validation, then kLibraryValid or kLibraryFaulty.
@@ -42,8 +41,6 @@ extern std::string& GlobalQuestion;
 extern std::string& GlobalQuestionSource;
 // The library's file is UTF-8 (its source lines are UTF-8, not code page 437).
 extern bool& LibraryIsUtf8;
-// 1 when some record has two or more question lines or two or more answer lines.
-extern int16_t& MultiLineFlag;
 // Entry n describes record n as "start end mark" ("2 7 0"); entry 0 is not used.
 extern std::vector<std::string>& RecordIndex;
 // The lines of the record being asked, blanks removed at both ends; slot 1 holds its "(". The
@@ -51,15 +48,8 @@ extern std::vector<std::string>& RecordIndex;
 extern RecordSlots& RecordBuffer;
 extern RecordSlots& RecordSourceBuffer;
 
-// Bytes of text storage the record index may occupy. Indexing stops with the memory shortage
-// message when less than 500 of them would remain free; an allocation failure of the host ends
-// the same way. Without a limit of its own the host's memory is the only bound.
-extern int64_t& RecordIndexStorageLimit_bytes;
-
 // Replaces the record index with the entries 0 to 50, all empty (the state at program start).
 void CreateEmptyRecordIndex();
-// Puts every value above back as at program start.
-void ResetLibraryValues();
 
 // ---- Reading a library ----
 
@@ -87,9 +77,6 @@ struct LibraryReader {
 LibraryReader OpenLibraryReader(std::string_view full_path);
 // Reads the next line; false at the end of the file.
 bool NextLibraryLine(LibraryReader& reader);
-// The same for a line that lies whole in the file's buffer; false, having read nothing, for any
-// other, which NextLibraryLine then reads. It never waits (DosNextBufferedSourceLine).
-bool NextBufferedLibraryLine(LibraryReader& reader);
 // The code page 437 form of the line read, valid as long as `source` is.
 std::string_view LibraryLineText(LibraryReader& reader);
 // Passes over the lines before line `number` without building them.
@@ -115,15 +102,6 @@ struct LibraryFault {
 LibraryFault CheckLibrary(std::string_view full_path);
 // CheckLibrary, with the fault shown on the message line: the check of a library the program loads.
 void ValidateLibrary(std::string_view full_path);
-
-// A record start or end line of the library, as the validation's pass notes it for the index.
-struct RecordMarkerLine {
-  int number = 0;
-  LineKind kind = LineKind::kStart;
-};
-// The index of the validated library from its start and end lines: one entry for each of the
-// record_count records. Returns false on a memory shortage; the index is then partly built.
-bool BuildRecordIndex(const std::vector<RecordMarkerLine>& markers, int record_count);
 
 // ---- Records ----
 
@@ -160,16 +138,9 @@ void PrintLibrary(std::string_view full_path);
 // backslash ("\" for the root).
 void MirrorLibrary(std::string_view full_path, std::string_view drive_letter,
                    std::string_view directory_path);
-// The path of a new library `name` in the directory of a library: "C:\KURS\" + name + ".BIB",
-// "C:\" + name + ".BIB" for the root.
-std::string NewLibraryPath(std::string_view drive_letter, std::string_view directory_path,
-                           std::string_view name);
 // Asks in the new-library-name dialog for the name of a new library beside a library until it
 // names no file and no directory there; its full path, or "" after ABBRUCH.
 std::string AskNewLibraryPath(std::string_view drive_letter, std::string_view directory_path);
-// Writes target_path: line 1 of the source unchanged, then every five-line record of the source
-// with its question and answer line exchanged; lines between records are left out.
-void MirrorCopy(std::string_view source_path, std::string_view target_path);
 
 // Hands the library file to the external editor on the text screen and waits for it to end, then
 // brings back the graphics screen, the mouse and the title bar. The caller redraws the main menu

@@ -3,7 +3,7 @@
 // them. The validator, the record index, reading a record and the mirror all read through it.
 #include <string>
 
-#include "library/library.h"
+#include "library/internal/library_internal.h"
 #include "platform/platform.h"
 
 LineKind LibraryLineKind(std::string_view line) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "library/library.h"
+#include "library/internal/library_internal.h"
 
 namespace {
 

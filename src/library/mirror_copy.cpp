@@ -2,7 +2,7 @@
 // each line as its bytes stand in the library, in the library's own text form.
 #include <string>
 
-#include "library/library.h"
+#include "library/internal/library_internal.h"
 #include "platform/platform.h"
 #include "ui/ui.h"
 

@@ -2,7 +2,7 @@
 // loop that asks for an unused name, and the mirrored copy in the library's own directory.
 #include <string>
 
-#include "library/library.h"
+#include "library/internal/library_internal.h"
 #include "ui/ui.h"
 
 void MirrorLibrary(std::string_view full_path, std::string_view drive_letter,

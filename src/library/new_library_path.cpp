@@ -3,7 +3,7 @@
 #include <string>
 
 #include "files/files.h"
-#include "library/library.h"
+#include "library/internal/library_internal.h"
 #include "ui/ui.h"
 
 std::string NewLibraryPath(std::string_view drive_letter, std::string_view directory_path,

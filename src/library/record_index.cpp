@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/library.h"
+#include "library/internal/library_internal.h"
 
 namespace {
 constexpr int64_t kStorageReserve_bytes = 500;

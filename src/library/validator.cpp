@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "library/library.h"
+#include "library/internal/library_internal.h"
 #include "platform/platform.h"
 #include "ui/ui.h"
 

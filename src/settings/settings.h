@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/draw.h"
-
 // The installation directory with its trailing backslash; every file of the program lies in it.
 extern std::string& InstallDir;
 
@@ -22,8 +20,6 @@ extern std::array<std::string, kSettingsCount + 1>& Settings;
 // Entries 1 to 14 of LERNOX.MEN; a command works while its entry holds its code ("A1".."M6").
 inline constexpr int kMenuSwitchCount = 14;
 extern std::array<std::string, kMenuSwitchCount + 1>& MenuSwitches;
-// Puts InstallDir and both tables back as at program start (every entry empty).
-void ResetSettingsValues();
 
 // Entry numbers of Settings.
 inline constexpr int kQuestionMode = 1;
@@ -47,7 +43,6 @@ inline constexpr int kSpeechOutput = 17;
 
 // The words the entries hold, as LERNOX.SET keeps them. A switch is on only when it is "EIN".
 inline constexpr std::string_view kSwitchOn = "EIN";
-inline constexpr std::string_view kSwitchOff = "AUS";
 // A display time that lasts until a key or a click: the question stays, the correction waits.
 inline constexpr std::string_view kNoTimeLimit = "DAUER";
 // The correction time that shows no correct-answer window.
@@ -75,26 +70,9 @@ void SaveSettings();
 // Reads the first 14 entries of LERNOX.MEN; later lines are ignored.
 void LoadMenuSwitches();
 
-// What the setup screen and the speech page share. Opening hides the pointer while it saves the
-// rectangle the window covers; closing saves the settings, always, and puts the rectangle back.
-ScreenImage OpenSettingsWindow(int x, int y, int w, int h);
-void CloseSettingsWindow(const ScreenImage& below);
-// The red rim, the black groove and the cyan inside of the window.
-void DrawSettingsFrame(int x, int y, int w, int h);
-// A sunken 10 x 10 choice box with its caption 20 pixels right and 2 lower; its mark is an "x"
-// at (2, 1) in the box, drawn in the box's colour to clear it.
-void DrawChoiceBox(int x, int y, std::string_view caption);
-void DrawChoiceMark(int x, int y, bool marked);
-
 // The setup screen for the learning settings (the caller passes 70, 120, 460, 260); saves the
 // settings when it closes.
 void SetupScreen(int x, int y, int w, int h);
-// The setup window: with full = 1 frames, labels, boxes, arrows, value fields and "OK", then the
-// marks; with full = 0 only the marks.
-void DrawSetupPage(int x, int y, int w, int h, int full);
 // The settings page of the outside speech program (the caller passes 70, 150, 460, 180); saves
 // the settings when it closes.
 void SpeechPage(int x, int y, int w, int h);
-// The speech window: with full = 1 frames, labels, boxes, path fields, hint and "OK"; with either
-// flag then the marks and the two fixed paths, which it also writes into their entries.
-void DrawSpeechPage(int x, int y, int w, int h, int full);

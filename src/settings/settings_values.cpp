@@ -1,6 +1,6 @@
 // The settings subsystem's program-wide values: the installation directory and the two tables,
 // gathered in one place so that a test can put them back as at program start with one call.
-#include "settings/settings.h"
+#include "settings/internal/settings_internal.h"
 
 namespace {
 

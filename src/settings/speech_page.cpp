@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "settings/settings.h"
+#include "settings/internal/settings_internal.h"
 #include "ui/ui.h"
 
 namespace {

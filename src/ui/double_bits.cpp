@@ -1,6 +1,6 @@
 // DoubleBits: widens a glyph row byte to 16 pixels, each bit taken twice.
 // 81h gives C003h, 0Fh gives 00FFh.
-#include "ui/ui.h"
+#include "ui/internal/ui_internal.h"
 
 uint16_t DoubleBits(uint16_t value) {
   unsigned doubled = 0;

@@ -1,7 +1,7 @@
 // EditLine: the one-line entry field. Characters are appended at the end, Backspace takes the
 // last one off, a block cursor follows the text and a character past the maximum is refused; a
 // longer text given to it shows as much of it as the field holds.
-#include "ui/ui.h"
+#include "ui/internal/ui_internal.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "ui/ui.h"
+#include "ui/internal/ui_internal.h"
 
 namespace {
 

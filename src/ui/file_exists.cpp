@@ -5,23 +5,16 @@
 #include <cstdint>
 
 #include "platform/dos.h"
-#include "ui/basics.h"
-
-namespace {
-
-// Program-wide, since the search keeps writing to the transfer area it was given.
-std::array<uint8_t, kFindRecordBytes> find_scratch{};
-
-}  // namespace
+#include "ui/internal/ui_internal.h"
 
 int FileExists(std::string_view name) {
-  find_scratch.fill(0);
-  DosSetDiskTransferArea(find_scratch.data());
+  FindScratch.fill(0);
+  DosSetDiskTransferArea(FindScratch.data());
   return DosFindFirst(name, 0) == 0 ? -1 : 0;
 }
 
 bool NameTaken(std::string_view name) {
-  find_scratch.fill(0);
-  DosSetDiskTransferArea(find_scratch.data());
+  FindScratch.fill(0);
+  DosSetDiskTransferArea(FindScratch.data());
   return DosFindFirst(name, kDirectoryAttribute) == 0;
 }

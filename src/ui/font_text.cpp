@@ -1,6 +1,6 @@
 // DrawFontText and DrawFontTextSlanted: text in the loaded 8x16 font, each glyph row put down as
 // a line with the row's bits as its pattern.
-#include "ui/ui.h"
+#include "ui/internal/ui_internal.h"
 
 namespace {
 

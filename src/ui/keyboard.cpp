@@ -1,6 +1,6 @@
 // The keyboard services: discarding waiting keys through INT 21h function 0Ch, and taking the
 // next waiting key without waiting.
-#include "ui/ui.h"
+#include "ui/internal/ui_internal.h"
 
 void FlushKeyboard() {
   RegsIn.ax = 0x0C00;

@@ -1,6 +1,6 @@
 // The mouse driver calls through INT 33h with the shared register records, and the click latch
 // that makes a press count once.
-#include "ui/ui.h"
+#include "ui/internal/ui_internal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // NarrowTable: how many pixels the proportional text members take off the advance for each
 // character code, 0 for the wide letters up to 3 for the comma.
-#include "ui/ui.h"
+#include "ui/internal/ui_internal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // TextRenderer: the ROM-font text members, writing glyph rows straight into video memory through
 // the sequencer and graphics controller, and FontPointer, the glyph table of the loaded font.
-#include "ui/ui.h"
+#include "ui/internal/ui_internal.h"
 
 namespace {
 
@@ -11,9 +11,6 @@ constexpr uint8_t kMapMaskIndex = 0x02;
 constexpr uint8_t kSetResetIndex = 0x00;
 constexpr uint8_t kEnableSetResetIndex = 0x01;
 constexpr uint8_t kBitMaskIndex = 0x08;
-
-uint16_t font14_segment = 0;
-uint16_t font14_offset = 0;
 
 enum class RomFont { k8x8, k8x14 };
 enum class RowPlacement { kOnce, kTwice };
@@ -34,7 +31,7 @@ uint16_t RegisterWord(uint8_t index, uint8_t data) {
 uint8_t GlyphRow(RomFont font, unsigned char code, int row) {
   if (font == RomFont::k8x8)
     return PeekByte(kRomFont8x8Segment, static_cast<uint16_t>(kRomFont8x8Offset + 8 * code + row));
-  return PeekByte(font14_segment, static_cast<uint16_t>(font14_offset + 14 * code + row));
+  return PeekByte(Font14Segment, static_cast<uint16_t>(Font14Offset + 14 * code + row));
 }
 
 // Reading loads the latches; the write then stores the Set/Reset colour in the masked bits and the
@@ -113,8 +110,8 @@ void InitRomFonts(uint16_t& segment_8x14, uint16_t& offset_8x14, uint16_t& segme
   CallInterrupt(0x10, RegsIn, RegsOut);
   segment_int43 = RegsOut.es;
   offset_int43 = RegsOut.bp;
-  font14_segment = segment_8x14;
-  font14_offset = offset_8x14;
+  Font14Segment = segment_8x14;
+  Font14Offset = offset_8x14;
 }
 
 void DrawText(std::string_view text, int& x, int& y, int dx, int dy, int colour) {

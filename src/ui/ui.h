@@ -39,11 +39,6 @@ void DrawFontText(std::string_view text, int& x, int& y, int dx, int dy, int col
 // Loaded-font text twice as wide and three times as tall, leaning to the right.
 void DrawFontTextSlanted(std::string_view text, int& x, int& y, int dx, int dy, int colour);
 
-// How many pixels the proportional members take off the advance on each side of a character.
-extern const std::array<uint8_t, 256> NarrowTable;
-// Bits 2i and 2i+1 of the result are set when bit i of the low byte of value is set.
-uint16_t DoubleBits(uint16_t value);
-
 // ---- Frames, buttons and message box ----
 
 // Bevelled rectangle over columns x..x+w and rows y..y+h; fill = 1 paints it first; raised = 1
@@ -70,14 +65,6 @@ void ShowInfoLine(std::string_view text, int tone, int wait, int text_colour = 1
 void DrawTitleBar();
 
 // ---- Mouse, keyboard and waiting ----
-
-// The register records every software-interrupt call of the program goes through.
-extern InterruptRegs& RegsIn;
-extern InterruptRegs& RegsOut;
-// 1 from the poll that reported a press until the poll that sees all buttons released.
-extern int& ClickLatch;
-// Puts FontBuffer, FontPointer, RegsIn, RegsOut and ClickLatch back as at program start.
-void ResetUiValues();
 
 // Driver reset; returns the driver's answer (0FFFFh when present).
 int MouseReset();
@@ -142,6 +129,7 @@ struct EditLine {
 
 // The fields of the program; the dialog fields sit at an offset from their dialog's origin.
 enum class EditLineKind { kAnswer, kLibraryName, kEditorProgramPath, kSearchTerm };
+// Where each kind of field sits and which characters it takes.
 struct EditLineLayout {
   int offset_x = 0;
   int offset_y = 0;
@@ -155,9 +143,6 @@ extern const std::array<EditLineLayout, 4> kEditLineLayouts;
 
 // A field of that kind for a dialog at (origin_x, origin_y) (0, 0 for the fixed fields).
 EditLine NewEditLine(EditLineKind kind, int origin_x, int origin_y, std::string_view initial_text);
-// The part of the text that the field has cells for: a longer initial text (a path from a
-// settings file edited by hand) shows its first maxLen characters and is kept whole.
-std::string_view EditLineShownText(const EditLine& field);
 // The start of a field that shows its initial text itself (the search term): when the text is
 // not empty, clears the whole width and draws the text followed by the cursor.
 void EditLineStart(const EditLine& field);

@@ -6,6 +6,7 @@
 
 #include "files/files.h"
 #include "support/input_timeline.h"
+#include "ui/ui.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "history/history.h"
 #include "platform/dos.h"
 #include "platform/internal/host_settings.h"
-#include "settings/settings.h"
+#include "settings/internal/settings_internal.h"
 #include "support/test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 #include "library/library_fixture.h"
 #include "platform/internal/host_input.h"
 #include "settings/settings.h"

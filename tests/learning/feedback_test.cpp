@@ -5,7 +5,7 @@
 #include <cstring>
 #include <set>
 
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 #include "support/input_timeline.h"
 #include "ui/ui.h"
 

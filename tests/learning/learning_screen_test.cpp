@@ -6,8 +6,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "learning/internal/learning_internal.h"
 #include "learning/learn_script.h"
-#include "learning/learning.h"
 #include "support/fake_backend.h"
 
 using namespace learn_script;

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 #include "platform/dos.h"
-#include "settings/settings.h"
+#include "settings/internal/settings_internal.h"
 #include "support/input_timeline.h"
 #include "support/test_support.h"
 #include "ui/ui.h"

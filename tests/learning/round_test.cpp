@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "learning/learning.h"
+#include "learning/internal/learning_internal.h"
 #include "library/library_fixture.h"
 #include "settings/settings.h"
 

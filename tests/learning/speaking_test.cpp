@@ -6,9 +6,10 @@
 
 #include <sstream>
 
+#include "learning/internal/learning_internal.h"
 #include "learning/learn_script.h"
-#include "learning/learning.h"
-#include "settings/settings.h"
+#include "library/internal/library_internal.h"
+#include "settings/internal/settings_internal.h"
 #include "support/fake_backend.h"
 
 using namespace learn_script;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "library/library.h"
+#include "library/internal/library_internal.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "support/fake_backend.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/internal/host_input.h"
-#include "settings/settings.h"
+#include "settings/internal/settings_internal.h"
 #include "support/fake_backend.h"
 #include "support/input_timeline.h"
 #include "support/screen_reading.h"

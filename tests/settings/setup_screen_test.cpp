@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "settings/settings_window.h"
+#include "ui/internal/ui_internal.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/internal/host_input.h"
 #include "support/fake_backend.h"
 #include "support/test_support.h"
-#include "ui/ui.h"
+#include "ui/internal/ui_internal.h"
 
 namespace {
 

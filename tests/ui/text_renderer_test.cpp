@@ -2,7 +2,7 @@
 // the register state they leave, row doubling, widening and the proportional advance.
 #include <gtest/gtest.h>
 
-#include "ui/ui.h"
+#include "ui/internal/ui_internal.h"
 
 namespace {
 
