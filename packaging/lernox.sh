@@ -10,10 +10,25 @@
 # program on the user's learning history.
 set -eu
 
+case ${1:-} in
+  check | import | export | --help | -h)
+    # The commands start at once: the launcher's own path leads to the tool, with no program run
+    # to find it unless the launcher is reached through a link.
+    self=$0
+    if [ -L "$self" ]; then self=$(readlink -f -- "$self"); fi
+    case $self in
+      */*) ;;
+      *) self=./$self ;;
+    esac
+    tool=${self%/*}/../share/lernox/lernox-tool
+    case $1 in
+      --help | -h) exec "$tool" --help ;;
+      *) exec "$tool" "$@" ;;
+    esac
+    ;;
+esac
 program_dir=$(CDPATH='' cd -- "$(dirname -- "$(readlink -f -- "$0")")/../share/lernox" && pwd)
 case ${1:-} in
-  check | import | export) exec "$program_dir/lernox-tool" "$@" ;;
-  --help | -h) exec "$program_dir/lernox-tool" --help ;;
   verlauf) ;;
   *)
     if [ $# -gt 1 ]; then

@@ -206,10 +206,10 @@ TEST(Installation, LibraryCommandsNeedNoWindowAndNoUsersDirectory) {
   const std::string lernox = installed.root.File("usr/bin/lernox");
   const std::string samples = installed.root.File("usr/share/lernox/BIB");
   const std::string out = installed.shots.File("out.txt"), err = installed.shots.File("err.txt");
-  auto run = [&](const std::string& words) {
-    const std::string command = "cd '" + installed.shots.path + "' && HOME='" +
-                                installed.home.path + "' '" + lernox + "' " + words + " >'" + out +
-                                "' 2>'" + err + "'";
+  auto run = [&](const std::string& words, const std::string& launcher = "") {
+    const std::string command =
+        "cd '" + installed.shots.path + "' && HOME='" + installed.home.path + "' '" +
+        (launcher.empty() ? lernox : launcher) + "' " + words + " >'" + out + "' 2>'" + err + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
@@ -224,5 +224,10 @@ TEST(Installation, LibraryCommandsNeedNoWindowAndNoUsersDirectory) {
   EXPECT_EQ(run("export '" + samples + "/ENGLISCH.BIB' englisch.tsv"), 0) << ReadFile(err);
   EXPECT_EQ(run("import --title Englisch englisch.tsv NEU.BIB"), 0) << ReadFile(err);
   EXPECT_EQ(run("check NEU.BIB"), 0);
+  // Through a link to the launcher, as from a folder on the user's PATH.
+  const std::string link = installed.shots.File("lernox-link");
+  fs::create_symlink(lernox, link);
+  EXPECT_EQ(run("check NEU.BIB", link), 0) << ReadFile(err);
+  EXPECT_EQ(ReadFile(out).find("NEU.BIB: OK, "), 0u) << ReadFile(out);
   EXPECT_FALSE(fs::exists(installed.user_dir)) << "no user's directory for a command";
 }

@@ -1,46 +1,16 @@
-// Platform start and end: choosing and opening the back end, the request to end from outside
-// (window, signals, script) with its handler, and the poll through which every service asks.
+// PlatformStart: the host's signals made the program's, and the back end chosen and opened (the
+// script back end, the window, the page). A program that never starts the platform (the
+// command-line tool) links none of the back ends through this file.
 #include <signal.h>
-#include <time.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/internal/backend.h"
-#include "platform/internal/dos_host.h"
-#include "platform/internal/host_program.h"
 #include "platform/internal/host_settings.h"
-#include "platform/internal/speech_voices.h"
 #include "platform/platform.h"
 
 namespace {
-
-// The back end in place before PlatformStart: no input, no sound; its clock moves 1 ms per poll
-// and jumps to the end of a timed wait, so that services called early never hang.
-int64_t g_null_now_ms = 0;
-int64_t NullNowMs() {
-  return g_null_now_ms;
-}
-int64_t NullStartLocalSeconds() {
-  return 0;
-}
-void NullPoll(PollKind /*kind*/, int64_t deadline_ms) {
-  ++g_null_now_ms;
-  if (deadline_ms != INT64_MAX && deadline_ms > g_null_now_ms) g_null_now_ms = deadline_ms;
-}
-void NullSound(int64_t /*start_ms*/, double /*freq_hz*/, double /*duration_ms*/,
-               ToneVoice /*voice*/) {}
-void NullSpeech(int64_t /*start_ms*/, std::string_view /*utf8_text*/, uint64_t /*generation*/,
-                bool /*cuts_off*/, bool /*synthesized*/) {}
-void NullKeepAlive() {}
-void NullShutdown() {}
-
-volatile sig_atomic_t g_end_requested = 0;
-bool g_input_handed_over = false;  // the last read gave the program input it has not acted on
-int g_least_exit_status = 0;       // 1 once the host has failed
-void (*g_end_request_handler)() = nullptr;
 
 void OnEndSignal(int /*signal_number*/) {
   PlatformRequestEnd();
@@ -71,14 +41,6 @@ void InstallSignals() {
 
 }  // namespace
 
-Backend g_backend = {NullNowMs, NullStartLocalSeconds, NullPoll, NullSound,   NullSpeech,
-                     nullptr,   NullKeepAlive,         nullptr,  NullShutdown};
-
-#ifndef LX_HAVE_SDL
-bool OpenSdlBackend() {
-  return false;
-}
-#endif
 #ifndef LX_HAVE_WEB
 bool OpenWebBackend() {
   return false;
@@ -108,74 +70,4 @@ void PlatformStart() {
   MouseDriverReset();
   KeyboardFlush();
   SpeakerReset();
-}
-
-void PlatformExit(int status) {
-  StopRunningHostProgram();
-  SpeechStopBeforeBackendGoes();
-  DosAbandonFiles();
-  g_backend.shutdown();
-  std::fflush(nullptr);
-  std::exit(std::max(status, g_least_exit_status));
-}
-
-void PlatformMarkFailed() {
-  g_least_exit_status = 1;
-}
-
-void PlatformEndOnHostFailure() {
-  PlatformMarkFailed();
-  g_end_requested = 1;
-  PlatformServeEndRequest();
-  PlatformExit(1);
-}
-
-void PlatformSetEndRequestHandler(void (*handler)()) {
-  g_end_request_handler = handler;
-}
-
-void PlatformRequestEnd() {
-  g_end_requested = 1;
-}
-
-void PlatformServeDuringWork() {
-  PlatformServeEndRequest();
-  if (g_backend.pump == nullptr) return;
-  // The coarse clock costs a few nanoseconds: the check may come at every block read.
-  constexpr int64_t kPumpEveryNs = 10'000'000;
-  static int64_t last_pump_ns = 0;
-  struct timespec now {};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  const int64_t now_ns = int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
-  if (now_ns - last_pump_ns < kPumpEveryNs) return;
-  last_pump_ns = now_ns;
-  g_backend.pump();
-  PlatformServeEndRequest();
-}
-
-bool PlatformEndRequested() {
-  return g_end_requested != 0;
-}
-
-void PlatformInputHandedOver() {
-  g_input_handed_over = true;
-}
-
-void PlatformPoll(PollKind kind, int64_t deadline_ms) {
-  deadline_ms = std::min(deadline_ms, ClockNextChangeMs());
-  if (g_input_handed_over) {
-    g_input_handed_over = false;
-    deadline_ms = std::min(deadline_ms, g_backend.now_ms());
-  }
-  g_backend.poll(kind, deadline_ms);
-  PlatformServeEndRequest();
-}
-
-void PlatformServeEndRequest() {
-  if (g_end_requested == 0) return;
-  g_end_requested = 0;
-  // The user wants the program to end: it falls silent at once, whatever its handler asks next.
-  SpeechStop();
-  if (g_end_request_handler == nullptr) PlatformExit(0);
-  g_end_request_handler();
 }
