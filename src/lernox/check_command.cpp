@@ -50,7 +50,7 @@ LibraryVerdict JudgeHostInput(const HostInput& input, const std::string& open_er
   DosReset();
   // A file that cannot be read ends the window with the fatal report; here it is a verdict.
   DosArmErrorTrap();
-  const LibraryFault fault = CheckLibrary(dos_path);
+  const LibraryFault fault = CheckAndLoadLibrary(dos_path);
   int line = fault.line;
   if (!fault.message.empty() && line == 0 && input.fd >= 0)
     if (fault.message.find("Anzahl"_cp) != std::string::npos ||

@@ -96,11 +96,13 @@ struct LibraryFault {
   int line = 0;
 };
 
-// Checks the library file at full_path (a DOS path) in one pass and returns its first fault
-// without showing it. Sets LibraryStatus (0 valid, 1 faulty), RecordCount, GlobalQuestion and
-// MultiLineFlag, and rebuilds RecordIndex when every check passed.
-LibraryFault CheckLibrary(std::string_view full_path);
-// CheckLibrary, with the fault shown on the message line: the check of a library the program loads.
+// Checks the library file at full_path (a DOS path) in one pass, loads the check's results as the
+// loaded library's values and returns its first fault without showing it: sets LibraryStatus
+// (valid or faulty), RecordCount, GlobalQuestion with its source and encoding, and MultiLineFlag,
+// and rebuilds RecordIndex when every check passed.
+LibraryFault CheckAndLoadLibrary(std::string_view full_path);
+// CheckAndLoadLibrary, with the fault shown on the message line: the check of a library the program
+// loads.
 void ValidateLibrary(std::string_view full_path);
 
 // ---- Records ----

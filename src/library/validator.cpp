@@ -1,5 +1,5 @@
-// CheckLibrary and ValidateLibrary: the checks of a library file, made in one pass over its lines
-// and decided in the order of the checks; the first fault leaves the library faulty, and the
+// CheckAndLoadLibrary and ValidateLibrary: the checks of a library file, made in one pass over its
+// lines and decided in the order of the checks; the first fault leaves the library faulty, and the
 // program shows it on the message line.
 #include <string>
 #include <vector>
@@ -71,7 +71,7 @@ void StepRecordStructure(RecordStructure& walk, int line_number, LineKind kind) 
 
 }  // namespace
 
-LibraryFault CheckLibrary(std::string_view full_path) {
+LibraryFault CheckAndLoadLibrary(std::string_view full_path) {
   LibraryStatus = kLibraryValid;
   MultiLineFlag = 0;
 
@@ -146,6 +146,6 @@ LibraryFault CheckLibrary(std::string_view full_path) {
 }
 
 void ValidateLibrary(std::string_view full_path) {
-  const LibraryFault fault = CheckLibrary(full_path);
+  const LibraryFault fault = CheckAndLoadLibrary(full_path);
   if (!fault.message.empty()) ShowErrorLine(fault.message, 4, fault.dx);
 }

@@ -169,10 +169,10 @@ TEST_F(Validator, NamesTheLineOfTheFaultAndKeepsTheOrderOfTheChecks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordCount = kEarlier;
-    const LibraryFault fault = CheckLibrary(WriteLibrary(c.file));
+    const LibraryFault fault = CheckAndLoadLibrary(WriteLibrary(c.file));
     EXPECT_EQ(fault.message, c.message);
     EXPECT_EQ(fault.line, c.line);
     EXPECT_EQ(RecordCount, c.record_count);
   }
-  EXPECT_EQ(backend.Polls(PollKind::kKeyboard), 0) << "CheckLibrary shows nothing";
+  EXPECT_EQ(backend.Polls(PollKind::kKeyboard), 0) << "CheckAndLoadLibrary shows nothing";
 }
