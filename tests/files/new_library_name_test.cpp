@@ -6,6 +6,7 @@
 
 #include "files/files.h"
 #include "support/input_timeline.h"
+#include "support/screen_fixture.h"
 #include "ui/ui.h"
 
 namespace {
@@ -13,9 +14,7 @@ namespace {
 class NewLibraryName : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetScreenMode(ScreenMode::kGraphics);
-    std::memcpy(FontBuffer.data(), ConsoleFont8x16(), 4096);
-    FontPointer = FontBufferBytes();
+    StartScreenTest();
     for (int y = 200; y < 350; ++y)
       for (int x = 30; x < 530; ++x) DrawPoint(x, y, (x + 3 * y) % 16);
   }

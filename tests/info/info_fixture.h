@@ -17,7 +17,7 @@
 #include "support/fake_backend.h"
 #include "support/input_timeline.h"
 #include "support/screen_reading.h"
-#include "ui/ui.h"
+#include "ui/internal/ui_internal.h"
 
 // The screen as it is now, as a screen dump would hold it.
 inline Pgm CurrentScreen() {
@@ -34,7 +34,7 @@ class InfoScreenTest : public ::testing::Test {
   void SetUp() override {
     SetScreenMode(ScreenMode::kGraphics);
     const std::string font = ReadFile(std::string(LX_STAGE_DIR) + "/lernox.fnt").substr(7);
-    FontBuffer.fill(0);
+    ResetUiValues();
     std::memcpy(FontBuffer.data(), font.data(), std::min(font.size(), sizeof(FontBuffer)));
     FontPointer = FontBufferBytes();
     uint16_t segment_8x14 = 0, offset_8x14 = 0, segment_int43 = 0, offset_int43 = 0;

@@ -7,6 +7,7 @@
 
 #include "learning/internal/learning_internal.h"
 #include "support/input_timeline.h"
+#include "support/screen_fixture.h"
 #include "ui/ui.h"
 
 namespace {
@@ -57,9 +58,7 @@ TEST(Melody, WrongAnswerPlaysTheFallingLineInTheBackground) {
 class Picture : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetScreenMode(ScreenMode::kGraphics);
-    std::memcpy(FontBuffer.data(), ConsoleFont8x16(), 4096);
-    FontPointer = FontBufferBytes();
+    StartScreenTest();
     FillRectangle(0, 0, 639, 479, 3);
   }
   FakeBackend backend;

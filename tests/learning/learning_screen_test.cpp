@@ -282,7 +282,7 @@ TEST(TitleBarPalette, ClickTogglesTheRedPaletteAndBack) {
   FakeBackend backend;
   PaletteRestoreDefault();
   const uint32_t default_blue = PaletteRgb(1);
-  AlternatePaletteOn = 0;
+  ResetLearningValues();
   int click = 1;
   ServeTitleBar(58, click);
   EXPECT_EQ(click, 1) << "below the title bar";

@@ -6,8 +6,9 @@
 #include <cstring>
 
 #include "learning/internal/learning_internal.h"
-#include "settings/settings.h"
+#include "settings/internal/settings_internal.h"
 #include "support/input_timeline.h"
+#include "support/screen_fixture.h"
 #include "ui/ui.h"
 
 namespace {
@@ -15,15 +16,13 @@ namespace {
 class ReviewWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetScreenMode(ScreenMode::kGraphics);
-    std::memcpy(FontBuffer.data(), ConsoleFont8x16(), 4096);
-    FontPointer = FontBufferBytes();
+    StartScreenTest();
     FillRectangle(0, 0, 639, 479, 3);
     for (int y = 200; y < 300; ++y)
       for (int x = 0; x < 640; ++x) DrawPoint(x, y, (x + 5 * y) % 16);
-    LastQuestion.fill("");
+    ResetLearningValues();
   }
-  void TearDown() override { Settings[kCorrectionTime] = ""; }
+  void TearDown() override { ResetSettingsValues(); }
   static std::string Font(int x, int y, int dx, int count) {
     return FontTextOnScreen(ConsoleFont8x16(), x, y, dx, count, 0);
   }

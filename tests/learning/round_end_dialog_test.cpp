@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "settings/internal/settings_internal.h"
 #include "support/input_timeline.h"
+#include "support/screen_fixture.h"
 #include "support/test_support.h"
 #include "ui/ui.h"
 
@@ -39,9 +40,7 @@ std::string MessageLine(int count) {
 class RoundEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetScreenMode(ScreenMode::kGraphics);
-    std::memcpy(FontBuffer.data(), ConsoleFont8x16(), 4096);
-    FontPointer = FontBufferBytes();
+    StartScreenTest();
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) DrawPoint(x, y, (x + 3 * y) % 16);
     setenv("LX_DRIVES", ("C=" + drive_c.path).c_str(), 1);

@@ -14,9 +14,10 @@
 #include "library/internal/library_internal.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
+#include "settings/internal/settings_internal.h"
 #include "support/fake_backend.h"
 #include "support/test_support.h"
-#include "ui/ui.h"
+#include "ui/internal/ui_internal.h"
 
 namespace message_watch {
 
@@ -53,7 +54,6 @@ inline std::vector<uint8_t> ErrorMessageLook(std::string_view text, int dx) {
 
 }  // namespace message_watch
 
-// `count` copies of `line`.
 // The text forms a library may have, each with lines that code page 437 can and cannot show, for
 // the copies that must keep them: a global question, a question and an answer line.
 struct LibraryTextForm {
@@ -79,6 +79,7 @@ inline std::vector<LibraryTextForm> LibraryTextForms() {
   };
 }
 
+// `count` copies of `line`.
 inline std::vector<std::string> Copies(int count, const std::string& line) {
   return std::vector<std::string>(static_cast<std::size_t>(count), line);
 }
@@ -96,9 +97,15 @@ class LibraryTest : public ::testing::Test {
     message_watch::shown.clear();
     message_watch::Watch(backend, message_watch::shown);
     SetScreenMode(ScreenMode::kGraphics);
+    ResetAll();
+  }
+  void TearDown() override { ResetAll(); }
+  // The values of the toolkit, the settings and the library as at program start.
+  static void ResetAll() {
+    ResetUiValues();
+    ResetSettingsValues();
     ResetLibraryValues();
   }
-  void TearDown() override { ResetLibraryValues(); }
 
   // The DOS path of a file in the test's directory (drive C: is the host's root).
   std::string DosPath(const std::string& name) const { return "C:" + dir.File(name); }

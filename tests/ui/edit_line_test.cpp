@@ -5,17 +5,14 @@
 #include <cstring>
 
 #include "support/fake_backend.h"
+#include "support/screen_fixture.h"
 #include "ui/ui.h"
 
 namespace {
 
 class EditLineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetScreenMode(ScreenMode::kGraphics);
-    std::memcpy(FontBuffer.data(), ConsoleFont8x16(), 4096);
-    FontPointer = FontBufferBytes();
-  }
+  void SetUp() override { StartScreenTest(); }
   static void PaintField(const EditLine& field) {
     FillRectangle(field.x - 4, field.y - 2, field.x + 9 * field.maxLen + 20, field.y + 18,
                   field.fieldColour);

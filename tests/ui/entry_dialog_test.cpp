@@ -8,6 +8,7 @@
 
 #include "support/fake_backend.h"
 #include "support/input_timeline.h"
+#include "support/screen_fixture.h"
 #include "ui/ui.h"
 
 namespace {
@@ -15,9 +16,7 @@ namespace {
 class EntryDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetScreenMode(ScreenMode::kGraphics);
-    std::memcpy(FontBuffer.data(), ConsoleFont8x16(), 4096);
-    FontPointer = FontBufferBytes();
+    StartScreenTest();
     backend.sleeps_for_input = true;
   }
   FakeBackend backend;

@@ -4,15 +4,15 @@
 
 #include <cstring>
 
-#include "ui/ui.h"
+#include "ui/internal/ui_internal.h"
 
 namespace {
 
 class FontText : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetUiValues();  // an empty font
     SetScreenMode(ScreenMode::kGraphics);
-    FontBuffer.fill(0);
     FontPointer = FontBufferBytes();
   }
   void SetGlyphRow(unsigned char code, int row, uint8_t bits) {

@@ -41,7 +41,7 @@ TEST_F(InputServices, MouseStatusReportsAPressOnceAndTheReleaseAsZero) {
       {"right held, left added and right let go", {{2, 0, 2}, {3, 0, 0}, {1, -1, 0}, {0, -1, 0}}},
   };
   for (const Case& c : cases) {
-    ClickLatch = 0;
+    ResetUiValues();
     int button = 0;
     int step = 0;
     for (const Poll& poll : c.polls) {
