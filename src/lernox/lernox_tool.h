@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,6 +44,8 @@ int PrintHelp(std::string_view usage, std::string_view help);
 
 // ---- Library files through the program's own validation ----
 
+struct HostInput;
+
 // What the validation of the program says of a library file: `unreadable` when the file is not
 // there or cannot be read, otherwise the first fault of the window's checks (message empty when
 // valid), its message and record number in UTF-8.
@@ -53,13 +56,44 @@ struct LibraryVerdict {
   int line = 0;         // the line the fault is found on, 0 when it concerns the whole file
   int record_count = 0;
 };
-struct HostInput;
 LibraryVerdict JudgeLibrary(const std::string& host_path);
 // The same for a file the command has opened; `unreadable` with its message when it is no file.
 LibraryVerdict JudgeHostInput(const HostInput& input, const std::string& open_error);
 // "FILE: OK, 3 Fragen" or "FILE: Zeile 9, Datensatz 2: ERROR: ...": the line `check` prints for a
 // file.
 std::string VerdictLine(const std::string& name, const LibraryVerdict& verdict);
+
+// ---- The text of an input ----
+
+// An input's encoding: an iconv name, and whether it was found rather than named by the user.
+struct TextEncoding {
+  std::string name = "UTF-8";
+  bool guessed = true;
+};
+// Reads the whole file once: UTF-16 after its byte order mark, UTF-8 when every byte of it is,
+// else Windows-1252. Rewinds the file; a message or empty.
+std::string DetectTextEncoding(const HostInput& input, TextEncoding& encoding);
+// The same for bytes in memory.
+TextEncoding TextEncodingOf(std::string_view bytes);
+// "Windows-1252", "UTF-16": the name a message shows.
+std::string ShownEncodingName(const TextEncoding& encoding);
+
+// Text in an encoding to UTF-8, piece by piece; a byte order mark is dropped.
+struct TextDecoder {
+  TextEncoding encoding;
+  bool utf8 = true;
+  void* converter = nullptr;  // iconv's
+  std::string pending;        // the start of a character that the next piece finishes
+  bool started = false;
+  int lines_done = 0;  // line ends decoded so far, for the line a message names
+};
+std::string OpenTextDecoder(TextDecoder& decoder, const TextEncoding& encoding);
+// Appends the UTF-8 of `bytes` to utf8; `last` for the end of the text. A message naming the line
+// of a byte that is no character of the encoding, or empty.
+std::string DecodeText(TextDecoder& decoder, std::string_view bytes, bool last, std::string& utf8);
+void CloseTextDecoder(TextDecoder& decoder);
+std::string DecodeWholeText(std::string_view bytes, const TextEncoding& encoding,
+                            std::string& utf8);
 
 // ---- The rows of an input ----
 
@@ -69,20 +103,77 @@ struct InputRow {
   std::vector<std::string> cells;
 };
 
+// How a delimited text is laid out: what its header lines say, and the separator.
+enum class SeparatorSource { kGuessed, kHeader, kOption };
+struct TextLayout {
+  char separator = 0;  // 0 until named or guessed
+  SeparatorSource separator_from = SeparatorSource::kGuessed;
+  bool html = false;                      // "#html:true": every cell is HTML
+  int header_lines = 0;                   // the header block at the top
+  std::vector<int> claimed;               // columns "#... column:N" gives to other purposes
+  std::vector<std::string> column_names;  // "#columns:"
+};
+
 struct InputTable {
   std::vector<InputRow> rows;
   std::string title;                 // the input's own title (KVTML), empty for none
   std::vector<int> default_columns;  // question and answer columns (from 1) without --columns
   std::string row_word = "Zeile";    // how a message names a row: "Zeile 12", "Eintrag 3"
-  bool rows_are_lines = true;        // row numbers are line numbers (else entry numbers)
+  bool skip_incomplete = false;      // a row without question or answer is skipped, not a fault
+  std::vector<std::string> notes;    // what the reader says of the input as a whole
+  TextLayout layout;
+  // KVTML: the locale of each column, for --columns by locale.
+  std::vector<std::string> column_locales;
 };
 
-// Comma- or tab-separated text with quoted cells; tab-separated text may begin with the header
-// lines "#name:value" of flash-card exports. Returns an error message, empty on success.
-std::string ReadDelimited(std::string_view bytes, char delimiter, InputTable& table);
-// KVTML, the XML vocabulary format: one row per entry, one cell per language. Returns an error
-// message, empty on success.
-std::string ReadKvtml(std::string_view bytes, InputTable& table);
+// The longest row of a delimited text: more is refused before it is held.
+inline constexpr std::size_t kMaxRowBytes = std::size_t{1} << 20;
+
+// Reads the header lines at the top of a delimited text and, unless a separator is named
+// (layout.separator set beforehand, or a header line), guesses it from the first lines: the first
+// of tab, ";", "," and "|" that splits each of them into the same number of at least two cells.
+// `whole` when utf8_start is the whole text. A message naming the line, or empty.
+std::string ReadTextLayout(std::string_view utf8_start, bool whole, TextLayout& layout);
+// The question and answer columns of a delimited text without --columns: those "#columns:" names
+// "Frage" and "Antwort..." (lernox's export, one answer a cell), else the first two that no header
+// line claims.
+std::vector<int> DefaultTextColumns(const TextLayout& layout, bool& one_answer_a_cell);
+
+// A delimited text read as it comes: each row is handed to take_row when it is complete.
+struct DelimitedReader {
+  TextLayout layout;
+  std::function<void(const InputRow&)> take_row;
+  void* parser = nullptr;  // libcsv's
+  int line_number = 0;
+  std::string partial_line;
+  InputRow row;
+  bool row_open = false;
+  std::size_t row_bytes = 0;
+};
+std::string StartDelimited(DelimitedReader& reader, const TextLayout& layout,
+                           std::function<void(const InputRow&)> take_row);
+// A piece of the UTF-8 text (after the byte order mark); a message naming the line, or empty.
+std::string FeedDelimited(DelimitedReader& reader, std::string_view utf8);
+std::string FinishDelimited(DelimitedReader& reader);
+// A whole delimited text into table (rows and layout); layout.separator names it or is 0.
+std::string ReadDelimited(std::string_view utf8, TextLayout layout, InputTable& table);
+// KVTML, the XML vocabulary format, in UTF-8: one row per entry, one cell per language. One
+// language: the hint (<comment>) is the question, the word the answer. Returns an error message,
+// empty on success.
+std::string ReadKvtml(std::string_view utf8, InputTable& table);
+
+// ---- HTML fields ----
+
+struct HtmlDropped {
+  int images = 0, sounds = 0;
+};
+// Whether a cell holds the tags of HTML a flash-card program writes.
+bool LooksLikeHtml(std::string_view cell);
+// The text a browser shows for HTML: <br> and blocks as line breaks, entities decoded, white space
+// as one blank, other tags and pictures dropped (counted).
+std::string HtmlFieldText(std::string_view html, HtmlDropped& dropped);
+// The text without "[sound:...]" references (counted).
+std::string WithoutSoundReferences(std::string_view text, HtmlDropped& dropped);
 
 // ---- The library built from the rows ----
 
@@ -93,15 +184,35 @@ struct ImportChoices {
   std::vector<int> answer_columns = {2};
   std::string title;  // UTF-8, the global question
   LibraryEncoding encoding = LibraryEncoding::kUtf8;
+  bool html = false;               // every cell is HTML
+  bool one_answer_a_cell = false;  // an answer cell is one answer, not alternatives with ";"
+  std::string row_word = "Zeile";  // as InputTable's
+  bool skip_incomplete = false;
 };
 
 struct BuiltLibrary {
-  std::string bytes;  // the library file in its encoding
+  std::string bytes;  // the library file in its encoding, or what of it is not yet taken away
   int record_count = 0;
   std::vector<std::string> faults;    // rows that cannot become records: nothing is to be written
   std::vector<std::string> warnings;  // written all the same
   std::string left_out;               // rows past the line limit of a library, in one message
+  HtmlDropped dropped;
 };
+
+// The library built row by row: StartLibrary writes the title, AddRow a row's record (or notes its
+// fault), FinishLibrary the summary. The caller may take `built.bytes` away as it grows.
+struct LibraryBuilder {
+  ImportChoices choices;
+  BuiltLibrary built;
+  int line_count = 0;
+  bool full = false;  // a record did not fit: the rows from it on are only counted
+  std::string first_left_out;
+  std::size_t rows_after_full = 0;
+};
+void StartLibrary(LibraryBuilder& builder, const ImportChoices& choices);
+void AddRow(LibraryBuilder& builder, const InputRow& row);
+void FinishLibrary(LibraryBuilder& builder);
+// All of it for rows in memory.
 BuiltLibrary BuildLibrary(const InputTable& table, const ImportChoices& choices);
 
 // The lines a question line becomes on a screen line of 78 characters, a character code page 437

@@ -1,8 +1,13 @@
-// BuildLibrary: the rows of an input as a library file that passes the program's checks. The title
-// becomes the global question; each row a record whose question lines fit the learning screen's
-// 78 characters, whose answers are the alternatives of its answer cells; the format's limits are
-// kept, and a row that cannot become a record is named.
+// The library builder: the rows of an input, one after another, as a library file that passes the
+// program's checks. The title becomes the global question; each row a record whose question lines
+// fit the learning screen's 78 characters, whose answers are the alternatives of its answer cells.
+// A cell is taken as it shows: HTML as a browser shows it, composed (Unicode NFC) so that a
+// decomposed umlaut is the umlaut code page 437 has. The format's limits are kept, no character
+// becomes a byte the format reads as structure, and a row that cannot become a record is named.
+#include <utf8proc.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +28,29 @@ constexpr std::size_t kFaultsShown = 20;
 // its transliteration ("EUR" for "€").
 std::size_t ScreenWidth(std::string_view utf8) {
   return DosUtf8ToCp437(utf8).size();
+}
+
+// The cell composed: NFC, which leaves ASCII as it is.
+std::string Composed(std::string_view cell) {
+  if (std::all_of(cell.begin(), cell.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(cell);
+  utf8proc_uint8_t* composed = nullptr;
+  const utf8proc_ssize_t length =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(cell.data()),
+                   static_cast<utf8proc_ssize_t>(cell.size()), &composed,
+                   static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  if (length < 0) return std::string(cell);  // not UTF-8: refused by the caller
+  std::string text(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(length));
+  std::free(composed);
+  return text;
+}
+
+// The text of a cell as it shows: without sound references, HTML as a browser shows it, composed.
+std::string ShownCell(std::string_view cell, bool html, HtmlDropped& dropped) {
+  std::string text = WithoutSoundReferences(cell, dropped);
+  if (html || LooksLikeHtml(text)) text = HtmlFieldText(text, dropped);
+  return Composed(text);
 }
 
 // Control characters (a tab from a cell among them) become blanks; line breaks divide lines.
@@ -55,13 +83,14 @@ std::vector<std::string> QuestionLines(std::string_view cell) {
   return wrapped;
 }
 
-// The answers: every alternative of the cells, divided by ";" or a line break, each once.
-std::vector<std::string> Answers(const std::vector<std::string>& cells) {
+// The answers: every alternative of the cells, divided by ";" (unless a cell is one answer) or a
+// line break, each once.
+std::vector<std::string> Answers(const std::vector<std::string>& cells, bool one_answer_a_cell) {
   std::vector<std::string> answers;
   for (const std::string& cell : cells)
     for (const std::string& line : CellLines(cell)) {
       for (std::size_t pos = 0; pos <= line.size();) {
-        std::size_t end = line.find(';', pos);
+        std::size_t end = one_answer_a_cell ? std::string::npos : line.find(';', pos);
         if (end == std::string::npos) end = line.size();
         std::string answer = TrimBlanks(std::string_view(line).substr(pos, end - pos));
         // One more than a record may have is enough to refuse it.
@@ -74,23 +103,79 @@ std::vector<std::string> Answers(const std::vector<std::string>& cells) {
   return answers;
 }
 
-// The text in the library's encoding; `missing` holds the first character code page 437 lacks.
-bool Encode(std::string_view utf8, LibraryEncoding encoding, std::string& out,
-            std::string& missing) {
+// Bytes that a reader of the file takes as structure: the line ends, and Ctrl-Z, which ends a
+// DOS text file.
+bool IsStructureByte(int byte) {
+  return byte == '\n' || byte == '\r' || byte == 0x1A || byte == 0;
+}
+
+// The characters whose code page 437 byte is structure, written as what looks like them: the
+// note, the circle and the arrow of the IBM glyphs at CR, LF and Ctrl-Z.
+struct StructureTransliteration {
+  char32_t code_point;
+  std::string_view text;  // code page 437
+};
+constexpr StructureTransliteration kStructureTransliterations[] = {
+    {0x266A, "\x0E"},  // ♪ as ♫
+    {0x25D9, "\x08"},  // ◙ as ◘
+    {0x2192, "->"},    // →
+};
+
+// The text in the library's encoding. On failure `refusal` says which character and why; a
+// character written as another is noted in `changed`.
+bool Encode(std::string_view utf8, LibraryEncoding encoding, std::string& out, std::string& refusal,
+            std::string* changed = nullptr) {
   if (encoding == LibraryEncoding::kUtf8) {
     out.append(utf8);
     return true;
   }
   for (std::size_t pos = 0; pos < utf8.size();) {
     const std::size_t start = pos;
-    const int byte = UnicodeToCp437(DecodeUtf8(utf8, pos));
+    const char32_t code_point = DecodeUtf8(utf8, pos);
+    const std::string character(utf8.substr(start, pos - start));
+    const int byte = UnicodeToCp437(code_point);
     if (byte < 0) {
-      missing = std::string(utf8.substr(start, pos - start));
+      refusal = "\"" + character + "\" gibt es in Codepage 437 nicht; --encoding utf-8 behält es";
       return false;
     }
-    out.push_back(static_cast<char>(byte));
+    if (!IsStructureByte(byte) || code_point < 0x20) {
+      out.push_back(static_cast<char>(byte));
+      continue;
+    }
+    const auto* transliteration =
+        std::find_if(std::begin(kStructureTransliterations), std::end(kStructureTransliterations),
+                     [&](const StructureTransliteration& t) { return t.code_point == code_point; });
+    if (transliteration == std::end(kStructureTransliterations)) {
+      refusal =
+          "\"" + character +
+          "\" wäre in Codepage 437 ein Byte, das die Zeile beendet; --encoding utf-8 behält es";
+      return false;
+    }
+    out.append(transliteration->text);
+    if (changed != nullptr && changed->empty())
+      *changed = "\"" + character + "\" als \"" + Cp437ToUtf8(transliteration->text) +
+                 "\" geschrieben: in Codepage 437 wäre es " +
+                 (byte == 0x1A ? "das Dateiende Strg-Z" : "ein Zeilenende");
   }
   return true;
+}
+
+// What the window reads a line of the library as: a UTF-8 line in code page 437, where invisible
+// characters (a zero-width space, a byte order mark) are nothing.
+LineKind KindAsRead(std::string_view utf8) {
+  return LibraryLineKind(DosUtf8ToCp437(utf8));
+}
+
+void AddFault(LibraryBuilder& builder, std::string text) {
+  std::vector<std::string>& faults = builder.built.faults;
+  if (faults.size() < kFaultsShown)
+    faults.push_back(std::move(text));
+  else if (faults.size() == kFaultsShown)
+    faults.push_back("... und weitere");
+}
+
+std::string LineEnd(const LibraryBuilder& builder) {
+  return builder.choices.encoding == LibraryEncoding::kCp437 ? "\r\n" : "\n";
 }
 
 std::string Cell(const InputRow& row, int column) {
@@ -131,101 +216,120 @@ std::vector<std::string> WrapQuestionLine(std::string_view line) {
   return pieces;
 }
 
-BuiltLibrary BuildLibrary(const InputTable& table, const ImportChoices& choices) {
-  BuiltLibrary built;
-  const std::string line_end = choices.encoding == LibraryEncoding::kCp437 ? "\r\n" : "\n";
-  auto fault = [&](std::string text) {
-    if (built.faults.size() < kFaultsShown)
-      built.faults.push_back(std::move(text));
-    else if (built.faults.size() == kFaultsShown)
-      built.faults.push_back("... und weitere");
-  };
-
-  std::string title = TrimBlanks(choices.title);
+void StartLibrary(LibraryBuilder& builder, const ImportChoices& choices) {
+  builder = LibraryBuilder{};
+  builder.choices = choices;
+  BuiltLibrary& built = builder.built;
+  std::string title = TrimBlanks(Composed(choices.title));
   std::replace_if(
       title.begin(), title.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  std::string missing;
+  std::string refusal;
   if (title.empty()) {
-    fault("der Titel (die globale Frage) ist leer; --title angeben");
-  } else if (LibraryLineKind(title.substr(0, 1)) != LineKind::kText) {
-    fault("der Titel (die globale Frage) darf nicht mit (, ) oder # beginnen; --title angeben");
+    AddFault(builder, "der Titel (die globale Frage) ist leer; --title angeben");
   } else if (!IsWellFormedUtf8(title)) {
-    fault("der Titel ist kein gültiges UTF-8");
-  } else if (!Encode(title, choices.encoding, built.bytes, missing)) {
-    fault("der Titel enthält \"" + missing +
-          "\", das Codepage 437 nicht hat; --encoding utf-8 behält es");
+    AddFault(builder, "der Titel ist kein gültiges UTF-8");
+  } else if (const std::string shown = DosUtf8ToCp437(title);
+             shown.empty() || LibraryLineKind(shown.substr(0, 1)) != LineKind::kText) {
+    AddFault(builder,
+             "der Titel (die globale Frage) darf nicht mit (, ) oder # beginnen; --title angeben");
+  } else if (!Encode(title, choices.encoding, built.bytes, refusal)) {
+    AddFault(builder, "der Titel: " + refusal);
   }
-  built.bytes += line_end;
-  int line_count = 1;
+  built.bytes += LineEnd(builder);
+  builder.line_count = 1;
+}
 
-  for (std::size_t r = 0; r < table.rows.size(); ++r) {
-    const InputRow& row = table.rows[r];
-    const std::string name = table.row_word + " " + std::to_string(row.line_number);
-    std::vector<std::string> answer_cells;
-    for (int column : choices.answer_columns) answer_cells.push_back(Cell(row, column));
-    const std::string question_cell = Cell(row, choices.question_column);
-    bool valid_text = IsWellFormedUtf8(question_cell);
-    for (const std::string& cell : answer_cells) valid_text = valid_text && IsWellFormedUtf8(cell);
-    if (!valid_text) {
-      fault(name + ": kein gültiges UTF-8 (die Liste in UTF-8 speichern)");
-      continue;
-    }
-    const std::vector<std::string> question = QuestionLines(question_cell);
-    const std::vector<std::string> answers = Answers(answer_cells);
-    if (question.empty() && answers.empty()) continue;  // an empty row of a spreadsheet
-    if (question.empty()) {
-      fault(name + ": die Frage fehlt");
-      continue;
-    }
-    if (answers.empty()) {
-      fault(name + ": die Antwort fehlt");
-      continue;
-    }
-    if (question.size() > kMaxQuestionLines) {
-      fault(name + ": die Frage hat " + std::to_string(question.size()) +
-            " Zeilen zu 78 Zeichen, eine Bibliothek erlaubt 14");
-      continue;
-    }
-    if (answers.size() > kMaxAnswerLines) {
-      fault(name + ": mehr als 254 Antworten, mehr erlaubt eine Bibliothek nicht");
-      continue;
-    }
-    std::string record = "(" + line_end;
-    std::vector<std::string_view> parts(question.begin(), question.end());
-    parts.emplace_back("#");
-    parts.insert(parts.end(), answers.begin(), answers.end());
-    bool faulty = false;
-    for (std::size_t i = 0; i < parts.size() && !faulty; ++i) {
-      const bool is_separator = i == question.size();
-      if (!is_separator && LibraryLineKind(parts[i]) != LineKind::kText) {
-        fault(name + ": die Zeile \"" + std::string(parts[i]) +
-              "\" wäre in einer Bibliothek ein Datensatzzeichen");
-        faulty = true;
-      } else if (!Encode(parts[i], choices.encoding, record, missing)) {
-        fault(name + ": \"" + missing +
-              "\" gibt es in Codepage 437 nicht; --encoding utf-8 behält es");
-        faulty = true;
-      }
-      record += line_end;
-    }
-    if (faulty) continue;
-    record += ")" + line_end;
-    const int record_lines = static_cast<int>(question.size() + answers.size()) + 3;
-    if (line_count + record_lines > kMaxLibraryLines) {
-      const std::size_t left = table.rows.size() - r;
-      built.left_out = name + (left > 1 ? " und die " + std::to_string(left - 1) + " danach" : "") +
-                       ": nicht übernommen, die Bibliothek hätte sonst mehr als 32766 Zeilen";
-      break;
-    }
-    for (const std::string& answer : answers)
-      if (ScreenWidth(answer) > kAnswerCharacters)
-        built.warnings.push_back(name + ": die Antwort \"" + answer +
-                                 "\" ist länger als die 69 Zeichen, die man eintippen kann");
-    built.bytes += record;
-    line_count += record_lines;
-    ++built.record_count;
+void AddRow(LibraryBuilder& builder, const InputRow& row) {
+  BuiltLibrary& built = builder.built;
+  const ImportChoices& choices = builder.choices;
+  if (builder.full) {
+    ++builder.rows_after_full;
+    return;
   }
+  const std::string name = choices.row_word + " " + std::to_string(row.line_number);
+  std::vector<std::string> answer_cells;
+  for (int column : choices.answer_columns) answer_cells.push_back(Cell(row, column));
+  std::string question_cell = Cell(row, choices.question_column);
+  bool valid_text = IsWellFormedUtf8(question_cell);
+  for (const std::string& cell : answer_cells) valid_text = valid_text && IsWellFormedUtf8(cell);
+  if (!valid_text) {
+    AddFault(builder, name + ": kein gültiges UTF-8 (die Liste in UTF-8 speichern)");
+    return;
+  }
+  question_cell = ShownCell(question_cell, choices.html, built.dropped);
+  for (std::string& cell : answer_cells) cell = ShownCell(cell, choices.html, built.dropped);
+  const std::vector<std::string> question = QuestionLines(question_cell);
+  const std::vector<std::string> answers = Answers(answer_cells, choices.one_answer_a_cell);
+  if (question.empty() && answers.empty()) return;  // an empty row of a spreadsheet
+  if (question.empty() || answers.empty()) {
+    const std::string what = question.empty() ? "die Frage fehlt" : "die Antwort fehlt";
+    if (choices.skip_incomplete)
+      built.warnings.push_back(name + ": " + what + "; übergangen");
+    else
+      AddFault(builder, name + ": " + what);
+    return;
+  }
+  if (question.size() > kMaxQuestionLines) {
+    AddFault(builder, name + ": die Frage hat " + std::to_string(question.size()) +
+                          " Zeilen zu 78 Zeichen, eine Bibliothek erlaubt 14");
+    return;
+  }
+  if (answers.size() > kMaxAnswerLines) {
+    AddFault(builder, name + ": mehr als 254 Antworten, mehr erlaubt eine Bibliothek nicht");
+    return;
+  }
+  const std::string line_end = LineEnd(builder);
+  std::string record = "(" + line_end;
+  std::vector<std::string_view> parts(question.begin(), question.end());
+  parts.emplace_back("#");
+  parts.insert(parts.end(), answers.begin(), answers.end());
+  std::string refusal, changed;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const bool is_separator = i == question.size();
+    if (!is_separator && KindAsRead(parts[i]) != LineKind::kText) {
+      AddFault(builder, name + ": die Zeile \"" + std::string(parts[i]) +
+                            "\" wäre in einer Bibliothek ein Datensatzzeichen");
+      return;
+    }
+    if (!Encode(parts[i], choices.encoding, record, refusal, &changed)) {
+      AddFault(builder, name + ": " + refusal);
+      return;
+    }
+    record += line_end;
+  }
+  record += ")" + line_end;
+  const int record_lines = static_cast<int>(question.size() + answers.size()) + 3;
+  if (builder.line_count + record_lines > kMaxLibraryLines) {
+    builder.full = true;
+    builder.first_left_out = name;
+    return;
+  }
+  if (!changed.empty()) built.warnings.push_back(name + ": " + changed);
+  for (const std::string& answer : answers)
+    if (ScreenWidth(answer) > kAnswerCharacters)
+      built.warnings.push_back(name + ": die Antwort \"" + answer +
+                               "\" ist länger als die 69 Zeichen, die man eintippen kann");
+  built.bytes += record;
+  builder.line_count += record_lines;
+  ++built.record_count;
+}
+
+void FinishLibrary(LibraryBuilder& builder) {
+  BuiltLibrary& built = builder.built;
+  if (builder.full)
+    built.left_out = builder.first_left_out +
+                     (builder.rows_after_full > 0
+                          ? " und die " + std::to_string(builder.rows_after_full) + " danach"
+                          : "") +
+                     ": nicht übernommen, die Bibliothek hätte sonst mehr als 32766 Zeilen";
   if (built.faults.empty() && built.record_count == 0 && built.left_out.empty())
-    fault("keine Zeile mit Frage und Antwort gefunden");
-  return built;
+    AddFault(builder, "keine Zeile mit Frage und Antwort gefunden");
+}
+
+BuiltLibrary BuildLibrary(const InputTable& table, const ImportChoices& choices) {
+  LibraryBuilder builder;
+  StartLibrary(builder, choices);
+  for (const InputRow& row : table.rows) AddRow(builder, row);
+  FinishLibrary(builder);
+  return std::move(builder.built);
 }

@@ -1,5 +1,5 @@
-// `lernox export`: a library as tab-separated text, record by record as learning reads them, and
-// the round trip through import and export.
+// `lernox export`: a library as tab-separated text, CSV or KVTML, record by record as learning
+// reads them, and the round trip through import and export.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,16 +38,18 @@ TEST(ExportCommand, RecordsAsLearningReadsThem) {
   ToolRun run = RunTool({"export", "LIB.BIB", "liste.tsv"}, dir.path);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "liste.tsv: OK, 3 Fragen\n");
-  EXPECT_EQ(ReadFile(dir.File("liste.tsv")),
-            "Haus\thouse; home\n"
-            "\"Frage\n#\nmehr Frage\"\tAntwort\n"
-            "\"zwei\nZeilen\"\t\"ähnlich \"\"so\"\"\"\n");
+  const std::string header = "#separator:tab\n#html:false\n#columns:Frage\tAntwort";
+  EXPECT_EQ(ReadFile(dir.File("liste.tsv")), header +
+                                                 "\tAntwort 2\n"
+                                                 "Haus\thouse\thome\n"
+                                                 "\"Frage\n#\nmehr Frage\"\tAntwort\n"
+                                                 "\"zwei\nZeilen\"\t\"ähnlich \"\"so\"\"\"\n");
 
   // A UTF-8 library gives its own characters, also those code page 437 lacks.
   WriteFile(dir.File("UTF8.BIB"), "\xEF\xBB\xBFPreise\n(\n  Brot „frisch“\n#\n2 €\n)\n");
   run = RunTool({"export", "UTF8.BIB", "preise.tsv"}, dir.path);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadFile(dir.File("preise.tsv")), "Brot „frisch“\t2 €\n");
+  EXPECT_EQ(ReadFile(dir.File("preise.tsv")), header + "\nBrot „frisch“\t2 €\n");
 
   // A faulty library is not exported; the check's line says why.
   WriteFile(dir.File("FEHLER.BIB"), CrLfLines({"G", "(", "Frage", "#", ")"}));
@@ -57,42 +59,47 @@ TEST(ExportCommand, RecordsAsLearningReadsThem) {
             "FEHLER.BIB: Zeile 5, Datensatz 1: ERROR: Keine Antwort in Datensatz: 1 gefunden !\n");
   EXPECT_FALSE(std::filesystem::exists(dir.File("fehler.tsv")));
 
-  // An answer holding ";" would come back as several answers: said, and exported all the same.
-  WriteFile(dir.File("SEMI.BIB"), CrLfLines({"G", "(", "Frage", "#", "a; b", ")"}));
-  run = RunTool({"export", "SEMI.BIB", "semi.tsv"}, dir.path);
+  // A tab of a code page 437 library is a tab, and an empty answer line an empty cell, said.
+  WriteFile(dir.File("TAB.BIB"), CrLfLines({"G", "(", "Frage\tmit Tab", "#", "", "a; b", ")"}));
+  run = RunTool({"export", "TAB.BIB", "tab.tsv"}, dir.path);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err,
-            "SEMI.BIB: Warnung: Datensatz 1: die Antwort \"a; b\" enthält \";\" und wird "
-            "beim Import zu mehreren Antworten\n");
-  EXPECT_EQ(ReadFile(dir.File("semi.tsv")), "Frage\ta; b\n");
+            "TAB.BIB: Hinweis: Datensatz 1: eine leere Antwortzeile, als leere Zelle "
+            "geschrieben (ein Import übergeht sie)\n");
+  EXPECT_EQ(ReadFile(dir.File("tab.tsv")), header + "\tAntwort 2\n\"Frage\tmit Tab\"\t\ta; b\n");
+  // Each answer cell of an export is one answer, "a; b" among them.
+  ASSERT_EQ(RunTool({"import", "tab.tsv", "ZURUECK.BIB"}, dir.path).status, 0);
+  EXPECT_EQ(ReadFile(dir.File("ZURUECK.BIB")), "tab\n(\nFrage mit Tab\n#\na; b\n)\n");
 
-  EXPECT_EQ(RunTool({"export", "--to", "csv", "LIB.BIB", "x"}, dir.path).status, 2);
+  EXPECT_EQ(RunTool({"export", "--to", "xls", "LIB.BIB", "x"}, dir.path).status, 2);
   EXPECT_EQ(RunTool({"export", "LIB.BIB", "LIB.BIB"}, dir.path).status, 2);
   EXPECT_EQ(ReadFile(dir.File("LIB.BIB")).substr(0, 10), "Vokabeln\r\n");
 }
 
-// A list imported and exported again is the list it was, and the library made from the export is
-// the library made from the list, in either encoding.
-TEST(ExportCommand, ImportThenExportGivesTheListBack) {
+// CSV quotes what holds a comma; KVTML carries the global question as its title, the question
+// and the answers as two languages. Both read back as the same library.
+TEST(ExportCommand, CsvAndKvtml) {
   TempDir dir;
-  const std::string list =
-      "Haus\thouse; home\n"
-      "\"zwei\nZeilen\"\tzwei\n"
-      "Übung\tÄpfel; Öl\n"
-      "\"Er sagte \"\"ja\"\"\"\tyes\n";
-  WriteFile(dir.File("liste.tsv"), list);
-  for (const char* encoding : {"utf-8", "cp437"}) {
-    SCOPED_TRACE(encoding);
-    ASSERT_EQ(RunTool({"import", "--encoding", encoding, "liste.tsv", "A.BIB"}, dir.path).status,
-              0);
-    ASSERT_EQ(RunTool({"export", "A.BIB", "zurueck.tsv"}, dir.path).status, 0);
-    EXPECT_EQ(ReadFile(dir.File("zurueck.tsv")), list);
+  const std::string library = CrLfLines({"Vokabeln & mehr", "(", "Baum, der", "#", "tree", ")", "(",
+                                         "zwei", "Zeilen", "#", "two", "2", ")"});
+  WriteFile(dir.File("LIB.BIB"), library);
+  ASSERT_EQ(RunTool({"export", "--to", "csv", "LIB.BIB", "liste.csv"}, dir.path).status, 0);
+  EXPECT_EQ(ReadFile(dir.File("liste.csv")),
+            "#separator:comma\n#html:false\n#columns:Frage,Antwort,Antwort 2\n"
+            "\"Baum, der\",tree\n\"zwei\nZeilen\",two,2\n");
+  ASSERT_EQ(RunTool({"export", "--to=kvtml", "LIB.BIB", "liste.kvtml"}, dir.path).status, 0);
+  const std::string kvtml = ReadFile(dir.File("liste.kvtml"));
+  EXPECT_NE(kvtml.find("<title>Vokabeln &amp; mehr</title>"), std::string::npos) << kvtml;
+  EXPECT_NE(kvtml.find("<text>zwei\nZeilen</text>"), std::string::npos) << kvtml;
+  EXPECT_NE(kvtml.find("<text>two\n2</text>"), std::string::npos) << kvtml;
+  for (const char* list : {"liste.csv", "liste.kvtml"}) {
+    SCOPED_TRACE(list);
     ASSERT_EQ(
-        RunTool({"import", "--encoding", encoding, "--title", "liste", "zurueck.tsv", "B.BIB"},
+        RunTool({"import", "--encoding", "cp437", "--title", "Vokabeln & mehr", list, "B.BIB"},
                 dir.path)
             .status,
         0);
-    EXPECT_EQ(ReadFile(dir.File("B.BIB")), ReadFile(dir.File("A.BIB")));
+    EXPECT_EQ(ReadFile(dir.File("B.BIB")), library);
   }
 }
 

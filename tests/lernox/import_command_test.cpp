@@ -2,7 +2,11 @@
 // question lines wrapped to the learning screen; the rows that cannot become records; the line
 // limit of a library.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,7 +44,7 @@ TEST_F(ImportTest, CsvCellsWithCommasLineBreaksQuotesAndAlternatives) {
                              "\"zwei\r\nZeilen\",\"two\nzwei\"\r\n"
                              "\"Er sagte \"\"ja\"\"\",  he said yes  \r\n");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "OUT.BIB: OK, 4 Fragen\n");
+  EXPECT_EQ(run.out, "OUT.BIB: OK, 4 Fragen (Trennzeichen ,)\n");
   EXPECT_EQ(Output(), LfLines({"Wörter", "(",
                                "Haus",   "#",
                                "house",  "home",
@@ -70,12 +74,6 @@ TEST_F(ImportTest, FlashCardTextExportWithItsHeaderLines) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Output(), LfLines({"Englisch 1", "(", "das Haus", "#", "house", ")", "(", "ein Tab",
                                "#", "tab", ")"}));
-
-  run = Import("html.txt", "#separator:tab\n#html:true\nHaus<br>\thouse\n");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
-            "html.txt: Zeile 2: die Liste enthält HTML; als reinen Text exportieren "
-            "(ohne HTML)\n");
 }
 
 TEST_F(ImportTest, KvtmlWithTwoLanguagesAndSeveralTranslations) {
@@ -198,10 +196,10 @@ TEST_F(ImportTest, ALongQuestionIsWrappedUpToFourteenLines) {
   EXPECT_EQ(run.err,
             "lang.csv: Zeile 2: die Frage hat 15 Zeilen zu 78 Zeichen, eine Bibliothek "
             "erlaubt 14\nOUT.BIB: nicht geschrieben\n");
-  // A line of two million characters is measured once, not once for each of its pieces.
-  run = Import("riesig.csv", std::string(2'000'000, 'x') + ",a\n");
+  // A line of a million characters is measured once, not once for each of its pieces.
+  run = Import("riesig.csv", std::string(1'000'000, 'x') + ",a\n");
   EXPECT_EQ(run.err,
-            "riesig.csv: Zeile 1: die Frage hat 25642 Zeilen zu 78 Zeichen, eine "
+            "riesig.csv: Zeile 1: die Frage hat 12821 Zeilen zu 78 Zeichen, eine "
             "Bibliothek erlaubt 14\nOUT.BIB: nicht geschrieben\n");
   run = Import("lang.csv", fourteen + ",ok\n");
   EXPECT_EQ(run.status, 0) << run.err;
@@ -221,9 +219,7 @@ TEST_F(ImportTest, RowsThatCannotBeRecordsAreNamedAndNothingIsWritten) {
                              "\"mehr\n#\",Trenner\n"
                              "Klammer,)\n"
                              "viele," +
-                                 many_answers +
-                                 "\n"
-                                 "Latin-1 \xE4,kaputt\n");
+                                 many_answers + "\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "fehler.csv: Zeile 2: die Antwort fehlt\n"
@@ -233,7 +229,6 @@ TEST_F(ImportTest, RowsThatCannotBeRecordsAreNamedAndNothingIsWritten) {
             "fehler.csv: Zeile 6: die Zeile \")\" wäre in einer Bibliothek ein "
             "Datensatzzeichen\n"
             "fehler.csv: Zeile 7: mehr als 254 Antworten, mehr erlaubt eine Bibliothek nicht\n"
-            "fehler.csv: Zeile 8: kein gültiges UTF-8 (die Liste in UTF-8 speichern)\n"
             "OUT.BIB: nicht geschrieben\n");
   EXPECT_FALSE(std::filesystem::exists(dir.File("OUT.BIB")));
 
@@ -252,7 +247,7 @@ TEST_F(ImportTest, RowsPastTheLineLimitAreRefusedWithOneMessage) {
     csv += "Frage " + std::to_string(row) + ",Antwort " + std::to_string(row) + "\n";
   const ToolRun run = Import("gross.csv", csv);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "OUT.BIB: OK, 6553 Fragen\n");
+  EXPECT_EQ(run.out, "OUT.BIB: OK, 6553 Fragen (Trennzeichen ,)\n");
   EXPECT_EQ(run.err,
             "gross.csv: Zeile 6554 und die 43446 danach: nicht übernommen, die "
             "Bibliothek hätte sonst mehr als 32766 Zeilen\n");
@@ -277,6 +272,146 @@ TEST_F(ImportTest, AWrongCallSaysHowItIsCalled) {
   }
   EXPECT_EQ(RunTool({"import", "fehlt.csv", "OUT.BIB"}, dir.path).err,
             "fehlt.csv: No such file or directory\n");
+}
+
+}  // namespace
+
+namespace {
+
+struct LayoutCase {
+  std::string name, bytes;
+  std::vector<std::string> options;
+  std::string out;  // the output line
+  std::vector<std::string> library;
+};
+
+// Header lines in any order, the separator they name or the one guessed from the first lines,
+// --separator over both, and a row that begins with "#" after the header block, which is data.
+TEST_F(ImportTest, SeparatorsAndHeaderLines) {
+  const LayoutCase cases[] = {
+      {"semikolon.csv",
+       "Haus;house\r\nBaum, der;tree\r\n",
+       {},
+       " (Trennzeichen ;)",
+       {"semikolon", "(", "Haus", "#", "house", ")", "(", "Baum, der", "#", "tree", ")"}},
+      {"pipe.txt",
+       "Haus|house\nBaum|tree\n",
+       {},
+       " (Trennzeichen |)",
+       {"pipe", "(", "Haus", "#", "house", ")", "(", "Baum", "#", "tree", ")"}},
+      {"kopf.tsv",
+       "#separator:semicolon\n#html:false\nHaus;house\n",
+       {},
+       "",
+       {"kopf", "(", "Haus", "#", "house", ")"}},
+      {"kopf2.tsv",
+       "#html:false\n#separator:Pipe\n#deck column:1\nEnglisch|Haus|house\n",
+       {},
+       "",
+       {"kopf2", "(", "Haus", "#", "house", ")"}},
+      {"tipp.txt",
+       "#Tipp: Baum\ttree\nHaus\thouse\n",
+       {},
+       " (Trennzeichen Tab)",
+       {"tipp", "(", "#Tipp: Baum", "#", "tree", ")", "(", "Haus", "#", "house", ")"}},
+      {"option.txt",
+       "#separator:tab\na,b\tc\n",
+       {"--separator", "comma"},
+       "",
+       {"option", "(", "a", "#", "b c", ")"}},
+      {"ohne-endung",
+       "Haus<br>Gebäude,<b>house</b> &lt;home&gt;\n",
+       {},
+       " (Trennzeichen ,)",
+       {"ohne-endung", "(", "Haus", "Gebäude", "#", "house <home>", ")"}},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ToolRun run = Import(c.name, c.bytes, c.options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(
+        run.out,
+        "OUT.BIB: OK, " + std::to_string(std::count(c.library.begin(), c.library.end(), "(")) +
+            (std::count(c.library.begin(), c.library.end(), "(") == 1 ? " Frage" : " Fragen") +
+            c.out + "\n");
+    EXPECT_EQ(Output(), LfLines(c.library));
+  }
+  const ToolRun run = Import("falsch.txt", "#html:false\n#separator:Doppelpunkt\na:b\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "falsch.txt: Zeile 2: unbekanntes Trennzeichen \"Doppelpunkt\"; comma, semicolon, tab, "
+            "pipe, space oder ein Zeichen angeben\nOUT.BIB: nicht geschrieben\n");
+}
+
+TEST_F(ImportTest, EncodingsFoundOrNamed) {
+  // Latin-1 named, code page 850 named: the same word from other bytes.
+  ToolRun run = Import("latin1.csv", "K\xE4se,cheese\n", {"--input-encoding", "latin1"});
+  EXPECT_EQ(run.out, "OUT.BIB: OK, 1 Frage (Trennzeichen ,)\n");
+  EXPECT_EQ(Output(), LfLines({"latin1", "(", "Käse", "#", "cheese", ")"}));
+  run = Import("dos.csv", "K\x84se,cheese\n", {"--input-encoding=cp850"});
+  EXPECT_EQ(Output(), LfLines({"dos", "(", "Käse", "#", "cheese", ")"}));
+  // UTF-8 with its byte order mark needs no word.
+  run = Import("bom.txt", "\xEF\xBB\xBFK\xC3\xA4se\tcheese\n");
+  EXPECT_EQ(run.out, "OUT.BIB: OK, 1 Frage (Trennzeichen Tab)\n");
+  // A byte that is no character of the named encoding is named with its line.
+  run = Import("falsch.csv", "a,b\nK\xE4se,cheese\n", {"--input-encoding", "utf-8"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "falsch.csv: Zeile 2: kein gültiges UTF-8; mit --input-encoding die Kodierung der "
+            "Liste angeben\nOUT.BIB: nicht geschrieben\n");
+  run = Import("x.csv", "a,b\n", {"--input-encoding", "klingonisch"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("\"klingonisch\" kennt iconv nicht"), std::string::npos) << run.err;
+}
+
+// A line that the window would read as a marker once its invisible characters are gone is
+// refused with its row; so is a title that would begin with one.
+TEST_F(ImportTest, InvisibleCharactersMakeNoMarker) {
+  ToolRun run = Import("unsichtbar.csv",
+                       "Frage,#\u200B\n"
+                       "(\uFEFF,Antwort\n"
+                       "gut,good\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "unsichtbar.csv: Zeile 1: die Zeile \"#\u200B\" wäre in einer Bibliothek ein "
+            "Datensatzzeichen\n"
+            "unsichtbar.csv: Zeile 2: die Zeile \"(\uFEFF\" wäre in einer Bibliothek ein "
+            "Datensatzzeichen\n"
+            "OUT.BIB: nicht geschrieben\n");
+  run = Import("titel.csv", "gut,good\n", {"--title", "\u200B(Titel)"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("darf nicht mit (, ) oder # beginnen"), std::string::npos) << run.err;
+}
+
+// What is no list is refused at once: a cell of a gigabyte (a sparse file, so that the test
+// writes nothing), a device, a FIFO nobody writes to; the memory stays small meanwhile.
+TEST_F(ImportTest, HugeAndOddInputsAreRefusedInLittleMemory) {
+  const std::string huge = dir.File("riesig.csv");
+  WriteFile(huge, "\"");
+  ASSERT_EQ(truncate(huge.c_str(), off_t{1} << 30), 0);
+  const ToolRun run = RunTool({"import", "riesig.csv", "OUT.BIB"}, dir.path);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("riesig.csv: Zeile 1: die Zeile ist länger als 1 MiB", 0), 0u) << run.err;
+  EXPECT_LT(run.max_rss_kib, 200 * 1024);
+
+  EXPECT_EQ(RunTool({"import", "--from", "csv", "/dev/zero", "OUT.BIB"}, dir.path).err,
+            "/dev/zero: ist ein Gerät, keine Datei; den Namen einer Datei angeben\n");
+  mkfifo(dir.File("rohr.csv").c_str(), 0600);
+  EXPECT_EQ(RunTool({"import", "rohr.csv", "OUT.BIB"}, dir.path).err,
+            "rohr.csv: ist eine benannte Pipe (FIFO), keine Datei; die Liste erst in einer "
+            "Datei speichern\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("OUT.BIB")));
+}
+
+TEST_F(ImportTest, HelpAndTheEndOfOptions) {
+  ToolRun run = RunTool({"import", "--help"}, dir.path);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.out.starts_with("usage: lernox import ")) << run.out;
+  run = Import("--liste.csv", "a,b\n");
+  EXPECT_EQ(run.status, 2);
+  run = RunTool({"import", "--", "--liste.csv", "OUT.BIB"}, dir.path);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(RunTool({"export", "--help"}, dir.path).status, 0);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST_F(OutputRules, ASymlinkIsFollowedAndKept) {
   ToolRun run = RunTool({"export", "LIB.BIB", "link.tsv"}, dir.path);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.tsv")));
-  EXPECT_EQ(ReadFile(dir.File("ziel/alt.tsv")), "Haus\thouse\n");
+  EXPECT_TRUE(ReadFile(dir.File("ziel/alt.tsv")).ends_with("\nHaus\thouse\n"));
   EXPECT_TRUE(Temporaries().empty());
 
   std::filesystem::create_symlink("ziel/L.BIB", dir.File("L.BIB"));

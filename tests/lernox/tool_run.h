@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 struct ToolRun {
   int status = -1;
   std::string out, err;
+  long max_rss_kib = 0;  // the most memory it held
 };
 
 // Starts the tool in `cwd` with its streams going nowhere; its process id.
@@ -52,8 +54,10 @@ inline ToolRun RunTool(const std::vector<std::string>& words, const std::string&
   pid_t pid = -1;
   if (posix_spawn(&pid, LX_TOOL, &actions, nullptr, argv.data(), environ) == 0) {
     int wait_status = 0;
-    waitpid(pid, &wait_status, 0);
+    rusage usage{};
+    wait4(pid, &wait_status, 0, &usage);
     run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    run.max_rss_kib = usage.ru_maxrss;
   }
   posix_spawn_file_actions_destroy(&actions);
   run.out = ReadFile(out_path);

@@ -1,0 +1,160 @@
+// The encodings of word lists: UTF-8 with or without its byte order mark, UTF-16 with one, and
+// otherwise Windows-1252, which a Western Windows writes; or the one the user names. Anything but
+// UTF-8 becomes UTF-8 through iconv, piece by piece, so that a list of any size takes little
+// memory.
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "lernox/lernox_tool.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
+
+// How many bytes at the end of `text` begin a UTF-8 sequence that goes on past it.
+std::size_t UnfinishedUtf8Tail(std::string_view text) {
+  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return length > back ? back : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string DetectTextEncoding(const HostInput& input, TextEncoding& encoding) {
+  std::string error;
+  if (!RewindHostInput(input, error)) return error;
+  std::string chunk(kChunkBytes, '\0');
+  std::string carried;
+  bool first = true;
+  encoding = TextEncoding{"UTF-8", true};
+  while (true) {
+    const std::size_t got = ReadHostInput(input, chunk.data(), chunk.size(), error);
+    if (!error.empty()) return error;
+    std::string piece = carried + chunk.substr(0, got);
+    if (first) {
+      first = false;
+      if (piece.starts_with("\xFF\xFE") || piece.starts_with("\xFE\xFF")) {
+        encoding.name = "UTF-16";
+        break;
+      }
+    }
+    const std::size_t tail = got == 0 ? 0 : UnfinishedUtf8Tail(piece);
+    if (!IsWellFormedUtf8(std::string_view(piece).substr(0, piece.size() - tail))) {
+      encoding.name = "WINDOWS-1252";
+      break;
+    }
+    if (got == 0) break;
+    carried = piece.substr(piece.size() - tail);
+  }
+  if (!RewindHostInput(input, error)) return error;
+  return "";
+}
+
+TextEncoding TextEncodingOf(std::string_view bytes) {
+  TextEncoding encoding{"UTF-8", true};
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+    encoding.name = "UTF-16";
+  else if (!IsWellFormedUtf8(bytes))
+    encoding.name = "WINDOWS-1252";
+  return encoding;
+}
+
+std::string ShownEncodingName(const TextEncoding& encoding) {
+  if (encoding.name == "WINDOWS-1252") return "Windows-1252";
+  return encoding.name;
+}
+
+std::string OpenTextDecoder(TextDecoder& decoder, const TextEncoding& encoding) {
+  decoder = TextDecoder{};
+  decoder.encoding = encoding;
+  std::string name = encoding.name;
+  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  decoder.utf8 = name == "UTF-8" || name == "UTF8";
+  if (decoder.utf8) return "";
+  const iconv_t converter = iconv_open("UTF-8", encoding.name.c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1))
+    return "die Kodierung \"" + encoding.name +
+           "\" kennt iconv nicht (iconv -l listet die bekannten)";
+  decoder.converter = converter;
+  return "";
+}
+
+void CloseTextDecoder(TextDecoder& decoder) {
+  if (decoder.converter != nullptr) iconv_close(static_cast<iconv_t>(decoder.converter));
+  decoder.converter = nullptr;
+}
+
+std::string DecodeText(TextDecoder& decoder, std::string_view bytes, bool last, std::string& utf8) {
+  std::string input = decoder.pending;
+  input.append(bytes);
+  decoder.pending.clear();
+  const bool at_start = !decoder.started;
+  decoder.started = true;
+  if (decoder.utf8) {
+    std::string_view text = input;
+    if (at_start && text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
+    const std::size_t tail = last ? 0 : UnfinishedUtf8Tail(text);
+    const std::string_view whole = text.substr(0, text.size() - tail);
+    if (!IsWellFormedUtf8(whole)) {
+      for (std::size_t pos = 0; pos < whole.size();) {
+        const std::size_t start = pos;
+        DecodeUtf8(whole, pos);
+        if (!IsWellFormedUtf8(whole.substr(start, pos - start))) break;
+        if (whole[start] == '\n') ++decoder.lines_done;
+      }
+      return "Zeile " + std::to_string(decoder.lines_done + 1) +
+             ": kein gültiges UTF-8; mit --input-encoding die Kodierung der Liste angeben";
+    }
+    for (char c : whole) decoder.lines_done += c == '\n';
+    utf8.append(whole);
+    decoder.pending = std::string(text.substr(text.size() - tail));
+    return "";
+  }
+  auto* converter = static_cast<iconv_t>(decoder.converter);
+  const std::size_t before = utf8.size();
+  char* in = input.data();
+  std::size_t in_left = input.size();
+  char out_buffer[kChunkBytes];
+  while (in_left > 0) {
+    char* out = out_buffer;
+    std::size_t out_left = sizeof out_buffer;
+    const std::size_t result = iconv(converter, &in, &in_left, &out, &out_left);
+    const std::string_view converted(out_buffer, static_cast<std::size_t>(out - out_buffer));
+    for (char c : converted) decoder.lines_done += c == '\n';
+    utf8.append(converted);
+    if (result != static_cast<std::size_t>(-1)) continue;
+    if (errno == E2BIG) continue;
+    if (errno == EINVAL && !last) {  // a character that goes on in the next piece
+      decoder.pending.assign(in, in_left);
+      break;
+    }
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(*in));
+    return "Zeile " + std::to_string(decoder.lines_done + 1) + ": das Byte " + byte + " ist in " +
+           ShownEncodingName(decoder.encoding) +
+           " kein Zeichen; mit --input-encoding die Kodierung der Liste angeben";
+  }
+  // A byte order mark that the encoding's name did not take (UTF-16LE) is no text.
+  if (at_start && std::string_view(utf8).substr(before).starts_with(kUtf8Bom))
+    utf8.erase(before, kUtf8Bom.size());
+  return "";
+}
+
+std::string DecodeWholeText(std::string_view bytes, const TextEncoding& encoding,
+                            std::string& utf8) {
+  TextDecoder decoder;
+  std::string error = OpenTextDecoder(decoder, encoding);
+  if (error.empty()) error = DecodeText(decoder, bytes, true, utf8);
+  CloseTextDecoder(decoder);
+  return error;
+}
