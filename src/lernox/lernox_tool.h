@@ -1,11 +1,12 @@
-// lernox-tool: the commands `check`, `import` and `export` of the lernox launcher, which work on
-// library files without a window. What the commands share: the exit statuses, the rows of an
-// input, the library built from them, and the files of the host.
+// lernox-tool: the commands `check`, `import`, `export` and `blatt` of the lernox launcher, which
+// work on library files without a window. What the commands share: the exit statuses, the rows of
+// an input, the library built from them, and the files of the host.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,8 +21,12 @@ int CheckCommand(const std::vector<std::string>& words);
 int ImportCommand(const std::vector<std::string>& words);
 int ExportCommand(const std::vector<std::string>& words);
 int HistoryCommand(const std::vector<std::string>& words);
+// `blatt`, the program lernox-blatt beside lernox-tool, which runs it for that word: its
+// libraries would slow every other command's start.
+int BlattCommand(const std::vector<std::string>& words);
+int RunBlattProgram(const std::vector<std::string>& words);
 // Their lines of the usage, which their --help and the launcher's print.
-extern const std::string_view kCheckUsage, kImportUsage, kExportUsage, kHistoryUsage;
+extern const std::string_view kCheckUsage, kImportUsage, kExportUsage, kHistoryUsage, kBlattUsage;
 
 // Ignores SIGPIPE and SIGXFSZ, removes an output's temporary file on a signal that ends the
 // process, and maps the inputs' drive; main calls it first.
@@ -274,3 +279,10 @@ std::string ReplaceHostFile(const std::string& path, std::string_view bytes,
 void RemoveTemporaryOnSignals();
 // Whether two paths name the same existing file.
 bool SameHostFile(const std::string& a, const std::string& b);
+
+// ---- The worksheet on paper ----
+
+struct Worksheet;
+// The worksheet as the bytes of an A4 PDF with its fonts embedded, dated `created`; empty when
+// cairo fails.
+std::string WorksheetPdf(const Worksheet& sheet, std::time_t created);

@@ -19,10 +19,9 @@ struct Command {
 
 // One line a command.
 const Command kCommands[] = {
-    {"check", CheckCommand, kCheckUsage},
-    {"import", ImportCommand, kImportUsage},
-    {"export", ExportCommand, kExportUsage},
-    {"verlauf", HistoryCommand, kHistoryUsage},
+    {"check", CheckCommand, kCheckUsage},    {"import", ImportCommand, kImportUsage},
+    {"export", ExportCommand, kExportUsage}, {"verlauf", HistoryCommand, kHistoryUsage},
+    {"blatt", RunBlattProgram, kBlattUsage},
 };
 
 void PrintUsage(std::FILE* stream) {
