@@ -5,9 +5,10 @@
 # settings and switches, a BIB folder with copies of the sample libraries, and links to the
 # program files, which alone follow when the installed program changes. Files a user may have
 # changed are never overwritten; the installed program's directory is never written to.
-# lernox check|import|export ...: the commands on library files that need no window, run by
+# lernox check|import|export|blatt ...: the commands on library files that need no window, run by
 # lernox-tool beside the program files; lernox --help lists them. lernox verlauf ...: the same
-# program on the user's learning history.
+# program on the user's learning history. lernox blatt --auswahl asks for the library in a file
+# dialog first.
 set -eu
 
 case ${1:-} in
@@ -28,7 +29,44 @@ case ${1:-} in
     ;;
 esac
 program_dir=$(CDPATH='' cd -- "$(dirname -- "$(readlink -f -- "$0")")/../share/lernox" && pwd)
+# The library for a worksheet, chosen in the desktop's file dialog (the desktop entry's action
+# "Arbeitsblatt"), beginning in the user's BIB folder.
+choose_library() {
+  start=${XDG_DATA_HOME:-${HOME:-}/.local/share}/lernox/BIB/
+  [ -d "$start" ] || start=${HOME:-/}/
+  if command -v zenity >/dev/null 2>&1; then
+    zenity --file-selection --title="Bibliothek für das Arbeitsblatt" --filename="$start" \
+      --file-filter="Bibliotheken | *.BIB *.bib" --file-filter="Alle Dateien | *"
+  elif command -v kdialog >/dev/null 2>&1; then
+    kdialog --title "Bibliothek für das Arbeitsblatt" --getopenfilename "$start" "*.BIB *.bib"
+  else
+    echo "lernox blatt --auswahl: zenity oder kdialog fehlt für die Auswahl der Bibliothek" >&2
+    return 2
+  fi
+}
+
+# What went wrong, where a menu's action has no terminal to say it in.
+tell() {
+  echo "$1" >&2
+  if [ ! -t 2 ] && command -v zenity >/dev/null 2>&1; then
+    zenity --error --title="Arbeitsblatt" --no-markup --text="$1" 2>/dev/null || :
+  fi
+}
+
 case ${1:-} in
+  blatt)
+    if [ "${2:-}" = --auswahl ]; then
+      shift 2
+      library=$(choose_library) || exit 1
+      if ! report=$("$program_dir/lernox-tool" blatt "$@" "$library" 2>&1); then
+        tell "$report"
+        exit 1
+      fi
+      echo "$report"
+      exit 0
+    fi
+    exec "$program_dir/lernox-tool" "$@"
+    ;;
   verlauf) ;;
   *)
     if [ $# -gt 1 ]; then

@@ -44,7 +44,7 @@ usr/share/lernox/LERNOX.SET usr/share/lernox/LERNOX.MEN usr/share/applications/l
 usr/share/icons/hicolor/scalable/apps/lernox.svg usr/share/man/man1/lernox.1.gz
 usr/share/metainfo/org.example.lernox.metainfo.xml usr/share/lintian/overrides/lernox
 usr/share/lernox/lernox.hil usr/share/lernox/HANDBUCH.TXT usr/share/doc/lernox/HANDBUCH.TXT
-usr/share/doc/lernox/copyright usr/share/doc/lernox/NOTICE"
+usr/share/doc/lernox/copyright usr/share/doc/lernox/NOTICE usr/share/lernox/lernox-blatt"
 for size in 16 32 48 64 128 256; do
   expected="$expected usr/share/icons/hicolor/${size}x$size/apps/lernox.png"
 done
@@ -58,7 +58,7 @@ for file in $expected; do
     status=1
   fi
 done
-for library in libsdl2 libespeak-ng; do
+for library in libsdl2 libespeak-ng libpango fonts-dejavu-core; do
   dpkg-deb -f "$deb" Depends | grep -q "$library" || {
     echo "the package does not depend on the library $library"
     status=1
@@ -66,6 +66,29 @@ for library in libsdl2 libespeak-ng; do
 done
 
 dpkg-deb -x "$deb" "$scratch/root"
+# The unpacked launcher's worksheet: lernox-tool finds lernox-blatt through its links.
+sample=$(ls "$source_dir"/samples/*.BIB | head -n 1)
+"$scratch/root/usr/bin/lernox" blatt "$sample" "$scratch/blatt.pdf" >/dev/null &&
+  pdfinfo "$scratch/blatt.pdf" | grep -q 'A4' || {
+  echo "the installed lernox blatt wrote no A4 PDF"
+  status=1
+}
+# The desktop action: the library from the file dialog (here a zenity that answers with the
+# sample's copy), the PDF beside it, opened with xdg-open.
+mkdir -p "$scratch/fake" "$scratch/kurs"
+cp "$sample" "$scratch/kurs/PROBE.BIB"
+printf '#!/bin/sh\necho "%s"\n' "$scratch/kurs/PROBE.BIB" >"$scratch/fake/zenity"
+printf '#!/bin/sh\necho "$1" >"%s"\n' "$scratch/opened" >"$scratch/fake/xdg-open"
+chmod +x "$scratch/fake/zenity" "$scratch/fake/xdg-open"
+exec_line=$(sed -n '/^\[Desktop Action Arbeitsblatt\]/,$ s/^Exec=//p' \
+  "$scratch/root/usr/share/applications/lernox.desktop")
+# shellcheck disable=SC2086  # the desktop entry's command line, split into its words
+set -- $exec_line
+PATH="$scratch/fake:$scratch/root/usr/bin:$PATH" "$@" >/dev/null &&
+  [ "$(cat "$scratch/opened" 2>/dev/null)" = "$scratch/kurs/PROBE.pdf" ] || {
+  echo "the desktop action \"$exec_line\" opened no worksheet beside the library"
+  status=1
+}
 icons=$scratch/root/usr/share/icons/hicolor
 for size in 16 32 48 64 128 256; do
   file "$icons/${size}x$size/apps/lernox.png" | grep -q "PNG image data, $size x $size," || {
