@@ -19,9 +19,10 @@ struct ToolRun {
   long max_rss_kib = 0;  // the most memory it held
 };
 
-// Starts the tool in `cwd` with its streams going nowhere; its process id.
-inline pid_t StartTool(const std::vector<std::string>& words, const std::string& cwd) {
-  std::vector<std::string> argv_text = {LX_TOOL};
+// Starts `program` in `cwd` with its streams going nowhere; its process id.
+inline pid_t StartToolProgram(const char* program, const std::vector<std::string>& words,
+                              const std::string& cwd) {
+  std::vector<std::string> argv_text = {program};
   argv_text.insert(argv_text.end(), words.begin(), words.end());
   std::vector<char*> argv;
   for (std::string& word : argv_text) argv.push_back(word.data());
@@ -32,15 +33,21 @@ inline pid_t StartTool(const std::vector<std::string>& words, const std::string&
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
-  posix_spawn(&pid, LX_TOOL, &actions, nullptr, argv.data(), environ);
+  posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
 
-inline ToolRun RunTool(const std::vector<std::string>& words, const std::string& cwd) {
+inline pid_t StartTool(const std::vector<std::string>& words, const std::string& cwd) {
+  return StartToolProgram(LX_TOOL, words, cwd);
+}
+
+// Runs `program` (lernox-tool, or another program of the launcher's) with the words in `cwd`.
+inline ToolRun RunToolProgram(const char* program, const std::vector<std::string>& words,
+                              const std::string& cwd) {
   TempDir streams("lxtoolrun");
   const std::string out_path = streams.File("out"), err_path = streams.File("err");
-  std::vector<std::string> argv_text = {LX_TOOL};
+  std::vector<std::string> argv_text = {program};
   argv_text.insert(argv_text.end(), words.begin(), words.end());
   std::vector<char*> argv;
   for (std::string& word : argv_text) argv.push_back(word.data());
@@ -52,7 +59,7 @@ inline ToolRun RunTool(const std::vector<std::string>& words, const std::string&
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT, 0600);
   ToolRun run;
   pid_t pid = -1;
-  if (posix_spawn(&pid, LX_TOOL, &actions, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ) == 0) {
     int wait_status = 0;
     rusage usage{};
     wait4(pid, &wait_status, 0, &usage);
@@ -63,4 +70,8 @@ inline ToolRun RunTool(const std::vector<std::string>& words, const std::string&
   run.out = ReadFile(out_path);
   run.err = ReadFile(err_path);
   return run;
+}
+
+inline ToolRun RunTool(const std::vector<std::string>& words, const std::string& cwd) {
+  return RunToolProgram(LX_TOOL, words, cwd);
 }
