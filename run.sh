@@ -16,6 +16,6 @@ fi
 tools/ensure-packages.sh tools/packages-build.txt
 # A build directory of its own: test.sh's build/ makes warnings errors and holds the tests.
 cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-run --target lernox lernox-tool lx_packaging
+cmake --build build-run --target lernox lernox-tool lernox-klasse lx_packaging
 cmake --install build-run --prefix "$(pwd)/build-run/installed" >/dev/null
 exec build-run/installed/bin/lernox "$@"

@@ -8,7 +8,8 @@
 # lernox check|import|export|blatt ...: the commands on library files that need no window, run by
 # lernox-tool beside the program files; lernox --help lists them. lernox verlauf ...: the same
 # program on the user's learning history. lernox blatt --auswahl asks for the library in a file
-# dialog first.
+# dialog first. lernox klasse ...|abgeben: a class on the school's WebDAV server, run by
+# lernox-klasse; with a class connected the program runs as a child here.
 set -eu
 
 case ${1:-} in
@@ -53,6 +54,25 @@ tell() {
   fi
 }
 
+# The user's folder, $XDG_DATA_HOME/lernox, into user_dir.
+find_user_dir() {
+  data_home=${XDG_DATA_HOME:-}
+  case $data_home in
+    /*) ;;
+    *)
+      # Unset, empty or relative: the default below HOME, which must name a directory.
+      case ${HOME:-} in
+        /*) data_home=$HOME/.local/share ;;
+        *)
+          echo "lernox: HOME is not set to a directory (nor XDG_DATA_HOME)" >&2
+          exit 2
+          ;;
+      esac
+      ;;
+  esac
+  user_dir=$data_home/lernox
+}
+
 case ${1:-} in
   blatt)
     if [ "${2:-}" = --auswahl ]; then
@@ -67,7 +87,16 @@ case ${1:-} in
     fi
     exec "$program_dir/lernox-tool" "$@"
     ;;
-  verlauf) ;;
+  klasse | abgeben)
+    find_user_dir
+    mkdir -p -- "$user_dir"
+    LERNOX=$user_dir exec "$program_dir/lernox-klasse" "$@"
+    ;;
+  # The learning history of this user's installation directory.
+  verlauf)
+    find_user_dir
+    LERNOX=$user_dir exec "$program_dir/lernox-tool" "$@"
+    ;;
   *)
     if [ $# -gt 1 ]; then
       "$program_dir/lernox-tool" --help >&2
@@ -75,25 +104,7 @@ case ${1:-} in
     fi
     ;;
 esac
-data_home=${XDG_DATA_HOME:-}
-case $data_home in
-  /*) ;;
-  *)
-    # Unset, empty or relative: the default below HOME, which must name a directory.
-    case ${HOME:-} in
-      /*) data_home=$HOME/.local/share ;;
-      *)
-        echo "lernox: HOME is not set to a directory (nor XDG_DATA_HOME)" >&2
-        exit 2
-        ;;
-    esac
-    ;;
-esac
-user_dir=$data_home/lernox
-# The learning history of this user's installation directory.
-if [ "${1:-}" = verlauf ]; then
-  LERNOX=$user_dir exec "$program_dir/lernox-tool" "$@"
-fi
+find_user_dir
 
 # The editor for the settings, as the program names it: a path on drive C:, backslashes.
 editor_entry() {
@@ -155,4 +166,53 @@ if ! cd -- "$start_dir" 2>/dev/null; then
 fi
 LERNOX=$user_dir
 export LERNOX
-exec "$user_dir/LERNOX.EXE"
+
+# A drive of LX_DRIVES that names a WebDAV folder (H=https://...) is a copy of it in the user's
+# folder, LAUFWERK-H, brought up to date beside the program.
+drives=
+set -f
+old_ifs=$IFS
+IFS=';'
+for entry in ${LX_DRIVES:-}; do
+  letter=${entry%%=*}
+  case ${entry#*=} in
+    http://* | https://*)
+      "$program_dir/lernox-klasse" klasse holen "${entry#*=}" "$user_dir/LAUFWERK-$letter" \
+        >/dev/null 2>&1 &
+      entry=$letter=$user_dir/LAUFWERK-$letter
+      ;;
+  esac
+  drives=${drives:+$drives;}$entry
+done
+IFS=$old_ifs
+set +f
+[ -z "${LX_DRIVES:-}" ] || export LX_DRIVES="$drives"
+
+[ -f "$user_dir/KLASSE.TXT" ] || exec "$user_dir/LERNOX.EXE"
+# A connected class: its lists are drive H: (unless LX_DRIVES names H), brought up to date and the
+# waiting hand-ins sent beside the program; at its end the new history goes to the class. The
+# network never holds the window: these run in the background, and their answers wait in the
+# user's folder.
+case ";${LX_DRIVES:-};" in
+  *";H="*) ;;
+  *) export LX_DRIVES="${LX_DRIVES:+$LX_DRIVES;}H=$user_dir/KLASSE" ;;
+esac
+mkdir -p -- "$user_dir/KLASSE"
+("$program_dir/lernox-klasse" klasse holen && "$program_dir/lernox-klasse" abgeben --nur-senden) \
+  >/dev/null 2>&1 &
+# The program runs as a child of this launcher, which passes on the signals to end it, so that it
+# gets the terminal's standard input as it would otherwise (fd 3).
+exec 3<&0
+"$user_dir/LERNOX.EXE" <&3 3<&- &
+program=$!
+exec 3<&-
+trap 'kill -TERM "$program" 2>/dev/null' TERM
+trap 'kill -HUP "$program" 2>/dev/null' HUP
+trap 'kill -INT "$program" 2>/dev/null' INT
+status=0
+while :; do
+  wait "$program" && status=0 || status=$?
+  kill -0 "$program" 2>/dev/null || break
+done
+setsid -f "$program_dir/lernox-klasse" abgeben >/dev/null 2>&1 </dev/null || :
+exit "$status"
