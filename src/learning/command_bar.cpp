@@ -73,9 +73,9 @@ void Quit() {
 // the round end asked for a new mode or to stay on the screen.
 void SetupWithRestart() {
   std::string remembered_mode = Settings[kQuestionMode];
-  if (AutomaticSetup == 1 || RoundEndChoice == 4 || RoundEndChoice == 14) {
+  if (AutomaticSetup == 1 || RoundEndChoice == RoundEndWay::kStay) {
     remembered_mode.clear();
-    RoundEndChoice = 0;
+    RoundEndChoice = RoundEndWay::kNone;
   }
   SetupScreen(70, 120, 460, 260);
   if (Settings[kQuestionMode] != remembered_mode) {

@@ -77,39 +77,40 @@ void EndOfRoundSequence() {
   AppendLogLine("Falsch     :" + WithLeadingBlank(RoundStats.wrong));
   AppendLogLine("Zeit       :" + WithLeadingBlank(RoundStats.elapsed_seconds) + " Sekunden");
 
-  int choice = 0;
-  std::string error_library_path;
-  RoundEndDialog(90, 190, 480, 125, choice, RoundStats.wrong, LibraryLocation.drive_letter,
-                 LibraryLocation.directory_path, error_library_path);
-  RoundEndChoice = static_cast<int16_t>(choice);
-  if (RoundEndChoice > 10) {
+  const RoundEndAnswer answer =
+      RoundEndDialog(90, 190, 480, 125, RoundStats.wrong, LibraryLocation.drive_letter,
+                     LibraryLocation.directory_path);
+  RoundEndChoice = answer.option;
+  if (answer.save_errors) {
     ShowInfoLine("INFO: Schreibe alle Fehler in Neubibliothek !", 0, 1);
-    WriteErrorLibrary(error_library_path);
+    WriteErrorLibrary(answer.error_library_path);
   }
-  switch (RoundEndChoice % 10) {
-    case 1:
-      RoundEndChoice = 0;
+  switch (answer.option) {
+    case RoundEndWay::kNone:
+      break;
+    case RoundEndWay::kNewRound:
+      RoundEndChoice = RoundEndWay::kNone;
       QuestionPosition = StartPosition();
       DrawPositionBox(QuestionPosition);
       ResetRound();
       EraseQuestion();
       break;
-    case 2:
-      RoundState = 2;
+    case RoundEndWay::kOtherMode:
+      RoundState = RoundStage::kEnded;
       AutomaticSetup = 1;
-      RoundEndChoice = 0;
+      RoundEndChoice = RoundEndWay::kNone;
       break;
-    case 3:
-      RoundEndChoice = 0;
-      RoundState = 2;
+    case RoundEndWay::kMainMenu:
+      RoundEndChoice = RoundEndWay::kNone;
+      RoundState = RoundStage::kEnded;
       MouseHide();
       FillRectangle(0, 0, 639, 479, 0);
       MouseShow();
       DrawTitleBar();
       LeaveLearning = 1;
       break;
-    case 4:
-      RoundState = 2;
+    case RoundEndWay::kStay:
+      RoundState = RoundStage::kEnded;
       ShowInfoLine("INFO: Setup -> Neue Fragerunde / Beenden zur Auswahl !", 0, 4);
       break;
   }
@@ -126,10 +127,10 @@ void LearningLoop() {
     ServeCommandBar(mouse_x, mouse_y, click);
     if (LeaveLearning == 1) break;
     const std::string key = PollKey();
-    if (!key.empty() && RoundState == 0) EditLineStep(AnswerField, key);
+    if (!key.empty() && RoundState == RoundStage::kRunning) EditLineStep(AnswerField, key);
     if (!SettingIs(kQuestionTime, kNoTimeLimit) && CountdownDone == 0) RunCountdown();
-    if (key == kEnter && RoundState == 0) AnswerSequence();
-    if (RoundState == 1) EndOfRoundSequence();
+    if (key == kEnter && RoundState == RoundStage::kRunning) AnswerSequence();
+    if (RoundState == RoundStage::kJustEnded) EndOfRoundSequence();
   }
 }
 
@@ -147,12 +148,12 @@ void LearnLibrary() {
   DrawQuestionArea(AnswerField.text, GlobalQuestion);
 
   QuestionShown = 0;
-  RoundState = 0;
+  RoundState = RoundStage::kRunning;
   QuestionPosition = StartPosition();
   ResetRound();
   RoundStats.elapsed_seconds = 0;
   // A choice kept from a round of an earlier visit would restart this one at its first SETUP.
-  RoundEndChoice = 0;
+  RoundEndChoice = RoundEndWay::kNone;
   AutomaticSetup = 0;
   AppendLogLine("Bibliothek: " + LibraryLocation.full_path);
   LearningLoop();

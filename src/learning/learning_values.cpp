@@ -13,14 +13,14 @@ namespace {
 // Every value with its state at program start; a reset assigns a fresh one.
 struct LearningValues {
   RoundCounts RoundStats;
-  int16_t RoundState = 0;
+  RoundStage RoundState = RoundStage::kRunning;
   std::array<std::string, kLastQuestionSlots> LastQuestion;
   int16_t QuestionPosition = 0;
   int16_t QuestionShown = 0;
   int QuestionSeparatorSlot = 0;
   int QuestionEndSlot = 0;
   int16_t PreviousRandomPick = 0;
-  int16_t RoundEndChoice = 0;
+  RoundEndWay RoundEndChoice = RoundEndWay::kNone;
   int16_t AutomaticSetup = 0;
   int16_t LeaveLearning = 0;
   int16_t GlobalQuestionDue = 0;
@@ -39,14 +39,14 @@ LearningValues values;
 }  // namespace
 
 RoundCounts& RoundStats = values.RoundStats;
-int16_t& RoundState = values.RoundState;
+RoundStage& RoundState = values.RoundState;
 std::array<std::string, kLastQuestionSlots>& LastQuestion = values.LastQuestion;
 int16_t& QuestionPosition = values.QuestionPosition;
 int16_t& QuestionShown = values.QuestionShown;
 int& QuestionSeparatorSlot = values.QuestionSeparatorSlot;
 int& QuestionEndSlot = values.QuestionEndSlot;
 int16_t& PreviousRandomPick = values.PreviousRandomPick;
-int16_t& RoundEndChoice = values.RoundEndChoice;
+RoundEndWay& RoundEndChoice = values.RoundEndChoice;
 int16_t& AutomaticSetup = values.AutomaticSetup;
 int16_t& LeaveLearning = values.LeaveLearning;
 int16_t& GlobalQuestionDue = values.GlobalQuestionDue;

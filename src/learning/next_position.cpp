@@ -16,7 +16,7 @@ void StepInOrderOrEnd(int step) {
     QuestionPosition = static_cast<int16_t>(next);
     QuestionShown = 0;
   } else {
-    RoundState = 1;
+    RoundState = RoundStage::kJustEnded;
   }
 }
 
@@ -29,7 +29,7 @@ void DrawOpenRecordOrEnd() {
     QuestionShown = 0;
   } else {
     QuestionShown = 1;
-    RoundState = 1;
+    RoundState = RoundStage::kJustEnded;
   }
 }
 

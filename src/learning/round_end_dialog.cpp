@@ -83,9 +83,8 @@ void DrawWindow(int x, int y, int w, int h) {
 
 }  // namespace
 
-void RoundEndDialog(int x, int y, int w, int h, int& result, int wrong_count,
-                    std::string_view drive_letter, std::string_view directory_path,
-                    std::string& error_library_path) {
+RoundEndAnswer RoundEndDialog(int x, int y, int w, int h, int wrong_count,
+                              std::string_view drive_letter, std::string_view directory_path) {
   MouseHide();
   const ScreenImage below = SaveRectangle(x, y, x + w, y + h);
   DrawWindow(x, y, w, h);
@@ -139,6 +138,5 @@ void RoundEndDialog(int x, int y, int w, int h, int& result, int wrong_count,
   MouseHide();
   RestoreRectangle(below);
   MouseShow();
-  result = choice + 1 + (save ? 10 : 0);
-  error_library_path = save ? path : "";
+  return {static_cast<RoundEndWay>(choice + 1), save, save ? path : ""};
 }

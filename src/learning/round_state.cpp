@@ -38,7 +38,7 @@ void ResetRound() {
   RoundStats.wrong = 0;
   RoundStats.done = 0;
   QuestionShown = 0;
-  RoundState = 0;
+  RoundState = RoundStage::kRunning;
   GlobalQuestionDue = 1;
   for (int record = 1; record <= RecordCount; ++record) SetRecordMark(record, '0');
   AnsweredWrongInRound.assign(static_cast<size_t>(RecordCount) + 1, 0);

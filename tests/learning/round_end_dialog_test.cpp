@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "learning/internal/learning_internal.h"
 #include "platform/dos.h"
@@ -54,12 +55,12 @@ class RoundEnd : public ::testing::Test {
     unsetenv("LX_DRIVES");
     DosReset();
   }
-  // Runs the dialog where the round puts it, for the loaded library in `directory` of drive C.
-  int Run(int wrong_count, std::string_view directory = "\\") {
-    int result = 0;
-    path = "";
-    RoundEndDialog(90, 190, 480, 125, result, wrong_count, "C", directory, path);
-    return result;
+  // Runs the dialog where the round puts it, for the loaded library in `directory` of drive C;
+  // returns the option ticked and whether the errors are saved, into `path`.
+  std::pair<RoundEndWay, bool> Run(int wrong_count, std::string_view directory = "\\") {
+    const RoundEndAnswer answer = RoundEndDialog(90, 190, 480, 125, wrong_count, "C", directory);
+    path = answer.error_library_path;
+    return {answer.option, answer.save_errors};
   }
   void Choose(int option) { input.Click(kBoxX, OptionY(option)); }
   void Ok() { input.Click(kOkX, kOkY); }
@@ -116,7 +117,7 @@ TEST_F(RoundEnd, ShowsTheSecondsTheOptionsAndTheSaveBox) {
   });
   Ok();
   const VgaPlanes before = VideoPlanes();
-  EXPECT_EQ(Run(3), 4);
+  EXPECT_EQ(Run(3), std::pair(RoundEndWay::kStay, false));
   EXPECT_EQ(path, "");
   EXPECT_TRUE(VideoPlanes() == before) << "the screen below comes back";
 }
@@ -138,7 +139,7 @@ TEST_F(RoundEnd, OptionsAreRadioButtonsThatCanBeSwitchedOff) {
   input.ThenSoon([] { EXPECT_EQ(MessageLine(36), "ERROR: Zuerst eine Auswahl treffen !"); });
   Choose(2);
   input.Key('\r');
-  EXPECT_EQ(Run(1), 2);
+  EXPECT_EQ(Run(1), std::pair(RoundEndWay::kOtherMode, false));
   EXPECT_EQ(backend.TonesHz(), (std::vector<int>{450, 450})) << "each error with its tone";
 }
 
@@ -163,7 +164,7 @@ TEST_F(RoundEnd, OptionsWithoutTheirSwitchDoNothing) {
           << "its text is still shown";
     });
     steps.Click(kOkX, kOkY);
-    EXPECT_EQ(Run(1), 1) << "option " << c.option;
+    EXPECT_EQ(Run(1), std::pair(RoundEndWay::kNewRound, false)) << "option " << c.option;
   }
 }
 
@@ -176,7 +177,7 @@ TEST_F(RoundEnd, SavingWithoutWrongAnswersOnlyTellsSo) {
   input.Then([] { EXPECT_FALSE(Ticked(4)); });
   Choose(1);
   Ok();
-  EXPECT_EQ(Run(0), 1);
+  EXPECT_EQ(Run(0), std::pair(RoundEndWay::kNewRound, false));
   EXPECT_EQ(path, "");
 }
 
@@ -199,7 +200,7 @@ TEST_F(RoundEnd, SavesIntoTheRootOrTheSubdirectoryOfTheLibrary) {
     steps.Click(kNameOkX, kNameButtonY);
     steps.Then([] { EXPECT_TRUE(Ticked(4)); });
     steps.Click(kOkX, kOkY);
-    EXPECT_EQ(Run(2, c.directory), 14) << c.directory;
+    EXPECT_EQ(Run(2, c.directory), std::pair(RoundEndWay::kStay, true)) << c.directory;
     EXPECT_EQ(path, c.path);
   }
 }
@@ -226,7 +227,7 @@ TEST_F(RoundEnd, ExistingOrEmptyNameAsksAgainAndAbbruchUnticks) {
   input.Then([] { EXPECT_FALSE(Ticked(4)) << "ABBRUCH unticks"; });
   Choose(4);
   Ok();
-  EXPECT_EQ(Run(5, "\\KURS"), 4);
+  EXPECT_EQ(Run(5, "\\KURS"), std::pair(RoundEndWay::kStay, false));
   EXPECT_EQ(path, "");
 }
 
@@ -238,7 +239,7 @@ TEST_F(RoundEnd, SecondClickOnTheSaveBoxDropsThePath) {
   input.Then([] { EXPECT_FALSE(Ticked(4)); });
   Choose(1);
   Ok();
-  EXPECT_EQ(Run(1), 1);
+  EXPECT_EQ(Run(1), std::pair(RoundEndWay::kNewRound, false));
   EXPECT_EQ(path, "");
 }
 

@@ -33,7 +33,7 @@ std::vector<int> Ask(const std::string& mode, int count, const std::function<boo
   QuestionPosition = StartPosition();
   std::vector<int> asked;
   std::map<int, int> times;
-  while (RoundState == 0 && static_cast<int>(asked.size()) < limit) {
+  while (RoundState == RoundStage::kRunning && static_cast<int>(asked.size()) < limit) {
     EXPECT_EQ(QuestionShown, 0);
     QuestionShown = 1;
     const int record = QuestionPosition;
@@ -65,10 +65,10 @@ class RoundOrder : public ::testing::Test {
 TEST_F(RoundOrder, FirstToLastAndLastToFirstWhateverTheAnswers) {
   for (auto* answers : {AllRight, AllWrong}) {
     EXPECT_EQ(Ask("1", 4, answers), (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(RoundState, 1);
+    EXPECT_EQ(RoundState, RoundStage::kJustEnded);
     EXPECT_EQ(QuestionPosition, 4) << "the position stays on the last record";
     EXPECT_EQ(Ask("2", 4, answers), (std::vector<int>{4, 3, 2, 1}));
-    EXPECT_EQ(RoundState, 1);
+    EXPECT_EQ(RoundState, RoundStage::kJustEnded);
     EXPECT_EQ(QuestionPosition, 1);
   }
 }
@@ -88,12 +88,12 @@ TEST_F(RoundOrder, AnOrderOutsideTheFiveIsLearnedFirstToLast) {
 TEST_F(RoundOrder, EndlessRandomNeverEndsAndNeverRepeatsAPick) {
   std::vector<int> one = Ask("3", 1, AllRight, 20);
   EXPECT_EQ(one, std::vector<int>(20, 1));
-  EXPECT_EQ(RoundState, 0);
+  EXPECT_EQ(RoundState, RoundStage::kRunning);
 
   std::vector<int> two = Ask("3", 2, AllWrong, 40);
   ASSERT_EQ(two.size(), 40u);
   for (size_t i = 2; i < two.size(); ++i) EXPECT_NE(two[i], two[i - 1]) << "at question " << i;
-  EXPECT_EQ(RoundState, 0);
+  EXPECT_EQ(RoundState, RoundStage::kRunning);
 }
 
 TEST_F(RoundOrder, EndlessRandomMayAskTheStartRecordTwice) {
@@ -114,7 +114,7 @@ TEST_F(RoundOrder, RandomUntilRightAsksAWrongRecordAgainUntilItIsRight) {
   EXPECT_EQ(std::count(asked.begin(), asked.end(), 2), 4);
   EXPECT_EQ(std::count(asked.begin(), asked.end(), 1), 1);
   EXPECT_EQ(std::count(asked.begin(), asked.end(), 3), 1);
-  EXPECT_EQ(RoundState, 1);
+  EXPECT_EQ(RoundState, RoundStage::kJustEnded);
   EXPECT_EQ(QuestionShown, 1);
   EXPECT_EQ(RoundStats.done, 3);
   EXPECT_EQ(Marks(), "111");
@@ -125,7 +125,7 @@ TEST_F(RoundOrder, RandomOnceAsksEveryRecordOnceWhateverTheAnswers) {
     std::vector<int> asked = Ask("5", 3, answers);
     std::sort(asked.begin(), asked.end());
     EXPECT_EQ(asked, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(RoundState, 1);
+    EXPECT_EQ(RoundState, RoundStage::kJustEnded);
     EXPECT_EQ(Marks(), "111");
   }
 }
@@ -236,7 +236,7 @@ TEST_F(ErrorLibrary, HoldsTheOpenRecordsInFileOrderAfterTheGlobalQuestion) {
   ResetRound();
   QuestionPosition = 1;
   for (int right : {0, 1, 0}) NextPosition(right, "1");
-  ASSERT_EQ(RoundState, 1);
+  ASSERT_EQ(RoundState, RoundStage::kJustEnded);
 
   WriteErrorLibrary(DosPath("FEHLER.BIB"));
   const std::string written = ReadFile(dir.File("FEHLER.BIB"));
@@ -261,7 +261,7 @@ TEST_F(ErrorLibrary, AfterTheOrdersThatEndOnMarksHoldsTheRecordsEverAnsweredWron
     QuestionPosition = StartPosition();
     std::map<int, int> times;
     // Record 3 is answered wrong once, then right; the others right at once.
-    while (RoundState == 0) {
+    while (RoundState == RoundStage::kRunning) {
       const int record = QuestionPosition;
       NextPosition(record == 3 && times[record]++ == 0 ? 0 : 1, mode);
     }
@@ -284,7 +284,7 @@ TEST_F(ErrorLibrary, KeepsTheTextFormOfItsLibrary) {
     ResetRound();
     QuestionPosition = 1;
     for (int right : {0, 1}) NextPosition(right, "1");
-    ASSERT_EQ(RoundState, 1);
+    ASSERT_EQ(RoundState, RoundStage::kJustEnded);
 
     WriteErrorLibrary(DosPath("FEHLER.BIB"));
     EXPECT_EQ(ReadFile(dir.File("FEHLER.BIB")),

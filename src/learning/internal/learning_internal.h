@@ -23,8 +23,10 @@ struct RoundCounts {
   int16_t elapsed_seconds = 0;
 };
 extern RoundCounts& RoundStats;
-// 0 running, 1 just ended, 2 ended with its dialog done.
-extern int16_t& RoundState;
+// Where the round stands: questions are asked, it has just ended (its end not yet handled), or it
+// has ended and its dialog is done.
+enum class RoundStage { kRunning, kJustEnded, kEnded };
+extern RoundStage& RoundState;
 // The last judged record: slots 2 to K - 1 its question lines, K its "#", K + 1 and 18 its first
 // answer line, 19 K with one leading blank, 20 the answer as typed (K is at most 16 in a valid
 // record). Every slot is empty before the first answer of a round.
@@ -42,8 +44,10 @@ extern int& QuestionSeparatorSlot;
 extern int& QuestionEndSlot;
 // The last position mode "3" drew after an answer; 0 at program start and never reset.
 extern int16_t& PreviousRandomPick;
-// The end-of-round choice (1 to 4, plus 10 with saving), kept until it has been acted on.
-extern int16_t& RoundEndChoice;
+// The ways on that the end-of-round dialog offers, in its order.
+enum class RoundEndWay { kNone, kNewRound, kOtherMode, kMainMenu, kStay };
+// The end-of-round choice, kept until it has been acted on (kStay until the next SETUP).
+extern RoundEndWay& RoundEndChoice;
 // 1 when the end-of-round choice asked for another question mode: the setup screen opens by itself.
 extern int16_t& AutomaticSetup;
 // 1 when the learning loop is to return to the main menu.
@@ -90,7 +94,7 @@ int CheckAnswer(std::string_view answer, const RecordSlots& buffer,
                 const RecordSlots& source_buffer, int separator_slot, int end_slot,
                 std::string_view case_check);
 // Marks the record and moves the position on after a right (1) or wrong (0) answer; may end the
-// round (RoundState 1).
+// round (RoundStage::kJustEnded).
 void NextPosition(int right, std::string_view mode);
 // Writes the global question and the records the round leaves unlearned to a new library file.
 void WriteErrorLibrary(std::string_view path);
@@ -130,11 +134,15 @@ void ServeCommandBar(int x, int y, int& click);
 
 // ---- End of round and leaving ----
 
-// The end-of-round dialog: result 1 to 4 for the ticked option, plus 10 with error_library_path
-// when the errors are to be saved.
-void RoundEndDialog(int x, int y, int w, int h, int& result, int wrong_count,
-                    std::string_view drive_letter, std::string_view directory_path,
-                    std::string& error_library_path);
+// What the end-of-round dialog was left with: the ticked option, and whether the errors are to
+// be saved, into error_library_path (empty when not).
+struct RoundEndAnswer {
+  RoundEndWay option = RoundEndWay::kNone;
+  bool save_errors = false;
+  std::string error_library_path;
+};
+RoundEndAnswer RoundEndDialog(int x, int y, int w, int h, int wrong_count,
+                              std::string_view drive_letter, std::string_view directory_path);
 // "LERNEN wirklich beenden ?": answer 1 for JA, -1 for NEIN.
 void ConfirmQuit(int x, int y, int w, int h, int panel_colour, int& answer);
 
