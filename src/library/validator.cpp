@@ -26,6 +26,16 @@ LibraryFault RecordFault(std::string_view before, int record, std::string_view a
   return fault;
 }
 
+// The checks of a record's structure, in the order the walk makes them on each line.
+enum class RecordCheck {
+  kNone,
+  kQuestionTooLong,  // more than 14 question lines
+  kNoSeparator,      // an end without "#"
+  kNoQuestion,       // "#" right after "("
+  kAnswerTooLong,    // more than 254 answer lines
+  kNoAnswer,         // ")" right after "#"
+};
+
 // The walk over the records by the line numbers of the last start, separator and end line. It
 // stops at the first failed check; what it had counted then is what the library keeps.
 struct RecordStructure {
@@ -33,12 +43,12 @@ struct RecordStructure {
   int record_count = 0, end_count = 0;
   bool separator_seen = false;
   bool multi_line = false;
-  int failed_check = 0;
+  RecordCheck failed_check = RecordCheck::kNone;
   int failed_line = 0;
 };
 
 void StepRecordStructure(RecordStructure& walk, int line_number, LineKind kind) {
-  int failed_check = 0;
+  RecordCheck failed_check = RecordCheck::kNone;
   if (kind == LineKind::kStart) {
     ++walk.record_count;
     walk.start_line = line_number;
@@ -46,27 +56,27 @@ void StepRecordStructure(RecordStructure& walk, int line_number, LineKind kind) 
     walk.separator_seen = true;
     walk.separator_line = line_number;
     if (line_number - walk.start_line > 2) walk.multi_line = true;
-    if (line_number - walk.start_line > 15) failed_check = 6;
+    if (line_number - walk.start_line > 15) failed_check = RecordCheck::kQuestionTooLong;
   } else if (kind == LineKind::kEnd) {
     ++walk.end_count;
     walk.end_line = line_number;
-    if (!walk.separator_seen) failed_check = 7;
+    if (!walk.separator_seen) failed_check = RecordCheck::kNoSeparator;
     walk.separator_seen = false;
   }
-  if (failed_check == 0) {
+  if (failed_check == RecordCheck::kNone) {
     if (walk.start_line + 1 == walk.separator_line) {
-      failed_check = 8;
+      failed_check = RecordCheck::kNoQuestion;
     } else {
       if (walk.end_line - walk.separator_line > 2) walk.multi_line = true;
       if (walk.end_line - walk.separator_line > 255) {
-        failed_check = 9;
+        failed_check = RecordCheck::kAnswerTooLong;
       } else if (walk.separator_line + 1 == walk.end_line) {
-        failed_check = 10;
+        failed_check = RecordCheck::kNoAnswer;
       }
     }
   }
   walk.failed_check = failed_check;
-  if (failed_check != 0) walk.failed_line = line_number;
+  if (failed_check != RecordCheck::kNone) walk.failed_line = line_number;
 }
 
 }  // namespace
@@ -93,7 +103,8 @@ LibraryFault CheckAndLoadLibrary(std::string_view full_path) {
       global_question_source = reader.source;
       is_utf8 = reader.utf8;
     }
-    if (walk.failed_check == 0) StepRecordStructure(walk, reader.number, reader.kind);
+    if (walk.failed_check == RecordCheck::kNone)
+      StepRecordStructure(walk, reader.number, reader.kind);
     if (reader.kind == LineKind::kStart || reader.kind == LineKind::kEnd)
       markers.push_back({reader.number, reader.kind});
   }
@@ -118,22 +129,22 @@ LibraryFault CheckAndLoadLibrary(std::string_view full_path) {
   RecordCount = static_cast<int16_t>(record_count);
   const int line = walk.failed_line;
   switch (walk.failed_check) {
-    case 6:
+    case RecordCheck::kQuestionTooLong:
       return RecordFault("ERROR: Frage in Datensatz:"_cp, record_count,
                          " hat mehr wie 14 Zeilen !"_cp, line);
-    case 7:
+    case RecordCheck::kNoSeparator:
       return RecordFault("ERROR: Datensatz:"_cp, record_count,
                          " hat keinen Frage-Antwort-Trenner # !"_cp, line);
-    case 8:
+    case RecordCheck::kNoQuestion:
       return RecordFault("ERROR: Keine Frage in Datensatz:"_cp, record_count, " gefunden !"_cp,
                          line);
-    case 9:
+    case RecordCheck::kAnswerTooLong:
       return RecordFault("ERROR: Antwort in Datensatz:"_cp, record_count,
                          " hat mehr wie 254 Zeilen !"_cp, line);
-    case 10:
+    case RecordCheck::kNoAnswer:
       return RecordFault("ERROR: Keine Antwort in Datensatz:"_cp, record_count, " gefunden !"_cp,
                          line);
-    default:
+    case RecordCheck::kNone:
       break;
   }
   if (record_count != walk.end_count)
