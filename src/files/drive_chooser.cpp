@@ -92,7 +92,12 @@ bool ClickDriveChooser(int x, int y, std::string& directory_path, bool& reload_r
       SelectDrive(button, directory_path, reload_request, drive_letter, file_name, chosen_row_y,
                   chosen_index);
     else
-      ShowMessage(" LAUFWERK NICHT DA !  ", "", "", 1, 1, 120, 170, 239, 27, 0, 10, 4, 15);
+      ShowMessage({.lines = {" LAUFWERK NICHT DA ! "},
+                   .tone = true,
+                   .wait = 1,
+                   .x = 120,
+                   .y = 170,
+                   .w = 239});
     return true;
   }
   return false;

@@ -170,8 +170,12 @@ void ClickListRow(DialogState& state, int row, std::string& file_name, int& chos
     DrawRowText(entry, RowY(row), EntryColour(entry));
     MouseShow();
     file_name = previous_name;
-    ShowMessage("Ihre Wahl ist keine Bibliotheksdatei (.BIB)!", "", "", 1, 1, 120, 170, 460, 27, 0,
-                10, 4, 15);
+    ShowMessage({.lines = {"Ihre Wahl ist keine Bibliotheksdatei (.BIB)!"},
+                 .tone = true,
+                 .wait = 1,
+                 .x = 120,
+                 .y = 170,
+                 .w = 460});
   }
 }
 
@@ -312,7 +316,11 @@ void RunFileDialog(int /*x*/, int /*y*/, int /*w*/, int /*h*/, std::string& full
     if (state->new_name && FileExists(full_path) == 0) {
       const std::string shown =
           full_path.size() > 56 ? full_path.substr(full_path.size() - 53) : full_path;
-      ShowMessage("Neue BIB-Datei als: " + shown, "", "", 0, 4, 10, 200, 620, 27, 0, 8, 5, 15);
+      ShowMessage({.lines = {"Neue BIB-Datei als: " + shown},
+                   .wait = 4,
+                   .y = 200,
+                   .dx = 8,
+                   .fill_colour = 5});
     }
   }
   FlushKeyboard();

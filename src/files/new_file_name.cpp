@@ -61,8 +61,12 @@ void EnterNewFileName(std::string& file_name, int& chosen_index, std::string_vie
     }
     if (text.size() > kMaxNameLength) {
       text.resize(kMaxNameLength);
-      ShowMessage(" Dateinamen haben 8 Zeichen + (.BIBvon LERNOX) !", "", "", 1, 1, 120, 170, 460,
-                  27, 0, 10, 4, 15);
+      ShowMessage({.lines = {" Dateinamen haben 8 Zeichen + (.BIBvon LERNOX) !"},
+                   .tone = true,
+                   .wait = 1,
+                   .x = 120,
+                   .y = 170,
+                   .w = 460});
     }
     if (!text.empty()) {
       MouseHide();

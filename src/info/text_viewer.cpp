@@ -220,8 +220,12 @@ void Search(Viewer& viewer) {
 
   if (viewer.SearchFrom < 1 || viewer.SearchFrom >= viewer.Cap) viewer.SearchFrom = 1;
   if (viewer.SearchFrom == 1)
-    ShowMessage("Suche den Begriff ab Zeile 1 des Handbuches !", "", "", 0, 1, 70, 200, 469, 27, 0,
-                10, 5, 15);
+    ShowMessage({.lines = {"Suche den Begriff ab Zeile 1 des Handbuches !"},
+                 .wait = 1,
+                 .x = 70,
+                 .y = 200,
+                 .w = 469,
+                 .fill_colour = 5});
   if (viewer.SearchTerm.empty()) return;
 
   int found = 0;
@@ -233,8 +237,12 @@ void Search(Viewer& viewer) {
     }
   }
   if (found == 0) {
-    ShowMessage("Begriff NICHT oder KEIN WEITERES MAL gefunden ! ", "", "", 1, 2, 70, 200, 489, 27,
-                0, 10, 4, 15);
+    ShowMessage({.lines = {"Begriff NICHT oder KEIN WEITERES MAL gefunden ! "},
+                 .tone = true,
+                 .wait = 2,
+                 .x = 70,
+                 .y = 200,
+                 .w = 489});
     return;
   }
   const int page = PageOf(found);

@@ -4,17 +4,15 @@
 
 #include "ui/ui.h"
 
-void ShowMessage(std::string_view line1, std::string_view line2, std::string_view line3, int tone,
-                 int wait, int x, int y, int w, int h, int keep, int dx, int fill_colour,
-                 int text_colour) {
+void ShowMessage(const MessageBox& box) {
   constexpr int kToneHz = 450;
   constexpr int kToneTicks = 2;
   constexpr int kGlyphSize = 8;
-  const std::string_view lines[] = {line1, line2, line3};
+  const auto& [lines, tone, wait, x, y, w, h, keep, dx, fill_colour, text_colour] = box;
   MouseHide();
   ScreenImage below;
-  if (keep == 0) {
-    if (tone == 1) SpeakerTone(kToneHz, kToneTicks);
+  if (!keep) {
+    if (tone) SpeakerTone(kToneHz, kToneTicks);
     // A long text runs past the box; what it covers there is put back with the box, so closing
     // the message leaves nothing of it behind.
     int right = x + w + 2;
@@ -41,6 +39,6 @@ void ShowMessage(std::string_view line1, std::string_view line2, std::string_vie
   } else if (wait == 4) {
     WaitKeyOrClick();
   }
-  if (keep == 0) RestoreRectangle(below);
+  if (!keep) RestoreRectangle(below);
   MouseShow();
 }

@@ -49,11 +49,19 @@ void DrawButton(std::string_view text, int& x, int y, int dx, int text_colour, i
                 int raised, int fill);
 // Raised caption plate; x grows by length x dx.
 void DrawLabel(std::string_view text, int& x, int y, int dx, int text_colour, int fill_colour);
-// Message box with up to three lines. tone = 1 sounds 450 Hz; wait 1 or 2: seconds or a key,
-// 4: a key or a click; keep = 0 puts the screen below back afterwards.
-void ShowMessage(std::string_view line1, std::string_view line2, std::string_view line3, int tone,
-                 int wait, int x, int y, int w, int h, int keep, int dx, int fill_colour,
-                 int text_colour);
+// A message box: a raised plate w x h at (x, y) with its shadow and groove, and up to three lines
+// from (x + 10, y + 10), 15 pixels apart. Its place is the standard message line's unless told.
+struct MessageBox {
+  std::array<std::string_view, 3> lines{};
+  bool tone = false;  // 450 Hz before a box that goes away
+  int wait = 0;       // 1 or 2: that many seconds or until a key; 4: a key or a click; else none
+  int x = 10, y = 220, w = 620, h = 27;
+  bool keep = false;  // stays on the screen; else the screen below is put back afterwards
+  int dx = 10;        // from one character to the next
+  int fill_colour = 4;
+  int text_colour = 15;
+};
+void ShowMessage(const MessageBox& box);
 
 // The standard message line across the middle of the screen (box at 10, 220, 620 x 27, the screen
 // below put back afterwards). An error is white on red with the 450 Hz tone and waits for a key

@@ -48,7 +48,7 @@ inline std::vector<uint8_t> ErrorMessageLook(std::string_view text, int dx) {
   FakeBackend own_backend;
   std::vector<uint8_t> look;
   Watch(own_backend, look);
-  ShowMessage(text, "", "", 1, 4, 10, 220, 620, 27, 0, dx, 4, 15);
+  ShowMessage({.lines = {text}, .tone = true, .wait = 4, .dx = dx});
   return look;
 }
 

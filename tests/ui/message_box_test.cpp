@@ -25,8 +25,10 @@ class MessageBox : public ::testing::Test {
 TEST_F(MessageBox, PutsTheScreenBackBitForBit) {
   for (int wait : {0, 1, 2}) {
     const VgaPlanes before = VideoPlanes();
-    ShowMessage("INFO: Teste die Bibliotheksdatei auf Fehler...", "", "", 0, wait, 10, 220, 620, 27,
-                0, 10, 1, 14);
+    ShowMessage({.lines = {"INFO: Teste die Bibliotheksdatei auf Fehler..."},
+                 .wait = wait,
+                 .fill_colour = 1,
+                 .text_colour = 14});
     EXPECT_TRUE(VideoPlanes() == before) << "wait " << wait;
   }
 }
@@ -35,13 +37,18 @@ TEST_F(MessageBox, TextLongerThanItsBoxLeavesNothingBehind) {
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) DrawPoint(x, y, Background(x, y));
   const VgaPlanes before = VideoPlanes();
-  ShowMessage(" Dateinamen haben 8 Zeichen + (.BIBvon LERNOX) !", "zweite Zeile", "dritte Zeile", 1,
-              1, 120, 170, 460, 27, 0, 10, 4, 15);
+  ShowMessage({.lines = {" Dateinamen haben 8 Zeichen + (.BIBvon LERNOX) !", "zweite Zeile",
+                         "dritte Zeile"},
+               .tone = true,
+               .wait = 1,
+               .x = 120,
+               .y = 170,
+               .w = 460});
   EXPECT_TRUE(VideoPlanes() == before);
 }
 
 TEST_F(MessageBox, KeptBoxShowsShadowPlateGrooveAndLines) {
-  ShowMessage("AB", "", "C", 1, 0, 10, 200, 620, 60, 1, 10, 4, 15);
+  ShowMessage({.lines = {"AB", "", "C"}, .tone = true, .y = 200, .h = 60, .keep = true});
   EXPECT_TRUE(backend.sounds.empty());
   EXPECT_EQ(PixelAttribute(10, 230), 15);  // plate, raised
   EXPECT_EQ(PixelAttribute(630, 230), 8);
@@ -69,30 +76,30 @@ TEST_F(MessageBox, KeptBoxShowsShadowPlateGrooveAndLines) {
 }
 
 TEST_F(MessageBox, ToneSoundsBeforeABoxThatGoesAway) {
-  ShowMessage("ERROR: X", "", "", 1, 0, 10, 220, 620, 27, 0, 10, 4, 15);
+  ShowMessage({.lines = {"ERROR: X"}, .tone = true});
   ASSERT_EQ(backend.sounds.size(), 1u);
   EXPECT_EQ(backend.sounds[0].freq_hz, 450);
   EXPECT_NEAR(backend.sounds[0].duration_ms, 2 * kTickMs, 0.01);
-  ShowMessage("INFO: X", "", "", 0, 0, 10, 220, 620, 27, 0, 10, 1, 14);
+  ShowMessage({.lines = {"INFO: X"}, .fill_colour = 1, .text_colour = 14});
   EXPECT_EQ(backend.sounds.size(), 1u);
 }
 
 TEST_F(MessageBox, WaitsForTheirTimeOrAKeyOrAClick) {
   int64_t start = ClockMs();
-  ShowMessage("INFO: X", "", "", 0, 2, 10, 220, 620, 27, 0, 10, 1, 14);
+  ShowMessage({.lines = {"INFO: X"}, .wait = 2, .fill_colour = 1, .text_colour = 14});
   EXPECT_GE(ClockMs() - start, 2000);
   EXPECT_LT(ClockMs() - start, 2100);
 
   start = ClockMs();
   backend.At(start + 300, [] { HostKey('x'); });
-  ShowMessage("INFO: X", "", "", 0, 1, 10, 220, 620, 27, 0, 10, 1, 14);
+  ShowMessage({.lines = {"INFO: X"}, .wait = 1, .fill_colour = 1, .text_colour = 14});
   EXPECT_LT(ClockMs() - start, 400);
   EXPECT_EQ(PollKey(), "x");  // a timed wait leaves its key
 
   start = ClockMs();
   backend.At(start + 5000, [] { HostMouse(5, 5, 1); });
   backend.At(start + 5100, [] { HostMouse(5, 5, 0); });
-  ShowMessage("ERROR: X", "", "", 0, 4, 10, 220, 620, 27, 0, 10, 4, 15);
+  ShowMessage({.lines = {"ERROR: X"}, .wait = 4});
   EXPECT_GE(ClockMs() - start, 5000);
   EXPECT_LT(ClockMs() - start, 5100);
 }
