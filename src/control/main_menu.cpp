@@ -95,7 +95,7 @@ MenuOutcome SetEditor() {
   Settings[kEditorPath] = path;
   SaveSettings();
   // The path stays stored even when nothing is found there.
-  if (FileExists(Settings[kEditorPath]) == 0)
+  if (!FileExists(Settings[kEditorPath]))
     ShowErrorLine("ERROR: Der Editor/die Textverarbeitung wurde nicht gefunden !");
   return MenuOutcome::kStay;
 }

@@ -91,7 +91,7 @@ void StartUp() {
     StopWithFatalScreen("Die Umgebungsvariable LERNOX ist nicht definiert !"_cp, 58);
   InstallDir = TrimBlanks(entry.size() > 7 ? std::string_view(entry).substr(7) : "") + "\\";
 
-  if (FileExists(InstallDir + "LERNOX.EXE") == 0)
+  if (!FileExists(InstallDir + "LERNOX.EXE"))
     StopWithFatalScreen("Die Umgebungsvariable LERNOX zeigt auf einen falschen Pfad !"_cp, 61);
 
   LoadFontFile();

@@ -42,15 +42,13 @@ std::string GetCurrentDirectory(int drive_number) {
   return directory.substr(0, directory.find('\0'));
 }
 
-int TestDrivePresent(std::string_view letter) {
-  int present = 1;
+bool TestDrivePresent(std::string_view letter) {
   DosArmErrorTrap();
   // Opening a directory as a file fails with the path access error: the drive is there.
   int handle = DosOpen(std::string(letter) + ":\\", DosOpenMode::kBinary);
   if (handle > 0) DosClose(handle);
   int error_number = DosDisarmErrorTrap();
-  if (error_number != 0 && error_number != dos_error::kPathFileAccess) present = 0;
-  return present;
+  return error_number == 0 || error_number == dos_error::kPathFileAccess;
 }
 
 int DriveNumberOf(std::string_view drive_letter) {
@@ -88,7 +86,7 @@ bool ClickDriveChooser(int x, int y, std::string& directory_path, bool& reload_r
                        int& chosen_index) {
   for (const DriveButton& button : kDriveButtons) {
     if (!InHitArea(button.hit, x, y, 1)) continue;
-    if (TestDrivePresent(button.letter) == 1)
+    if (TestDrivePresent(button.letter))
       SelectDrive(button, directory_path, reload_request, drive_letter, file_name, chosen_row_y,
                   chosen_index);
     else

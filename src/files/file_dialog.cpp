@@ -313,7 +313,7 @@ void RunFileDialog(int /*x*/, int /*y*/, int /*w*/, int /*h*/, std::string& full
     full_path = drive_letter + ":\\";
     if (!directory_path.empty()) full_path += directory_path + "\\";
     full_path += file_name;
-    if (state->new_name && FileExists(full_path) == 0) {
+    if (state->new_name && !FileExists(full_path)) {
       const std::string shown =
           full_path.size() > 56 ? full_path.substr(full_path.size() - 53) : full_path;
       ShowMessage({.lines = {"Neue BIB-Datei als: " + shown},

@@ -24,19 +24,19 @@ bool ShowsMissingCharacter(std::string_view line, std::string_view source) {
 
 }  // namespace
 
-int CheckAnswer(std::string_view answer, const RecordSlots& buffer,
-                const RecordSlots& source_buffer, int separator_slot, int end_slot,
-                std::string_view case_check) {
+bool CheckAnswer(std::string_view answer, const RecordSlots& buffer,
+                 const RecordSlots& source_buffer, int separator_slot, int end_slot,
+                 std::string_view case_check) {
   const bool exact = case_check == kSwitchOn;
   const std::string typed = exact ? std::string(answer) : UpperAtoZ(answer);
   // A record changed on disk may lack its markers: without a separator it has no answer lines,
   // and only slots of the buffer are read.
-  if (separator_slot < 1) return 0;
+  if (separator_slot < 1) return false;
   const int last = std::min(end_slot - 1, kRecordBufferSlots);
   for (int slot = separator_slot + 1; slot <= last; ++slot) {
     const std::string& line = buffer[static_cast<size_t>(slot)];
     if (ShowsMissingCharacter(line, source_buffer[static_cast<size_t>(slot)])) continue;
-    if (exact ? line == typed : UpperAtoZ(line) == typed) return 1;
+    if (exact ? line == typed : UpperAtoZ(line) == typed) return true;
   }
-  return 0;
+  return false;
 }

@@ -37,14 +37,14 @@ void NoteRoundEnd() {
   RoundInHistory = 0;
 }
 
-void NoteAnswer(const std::string& typed_answer, int right) {
+void NoteAnswer(const std::string& typed_answer, bool right) {
   HistoryLine line = RoundLine(HistoryKind::kAnswer);
   line.record_count = 0;
   line.record = QuestionPosition;
   const std::string& first_question = RecordSourceBuffer[2];
   line.question = LibraryIsUtf8 ? first_question : Cp437ToUtf8(first_question);
   line.answer = Cp437ToUtf8(typed_answer);
-  line.right = right == 1;
+  line.right = right;
   line.answer_ms = ClockStampMs() - QuestionShownAt_ms;
   AppendHistoryLine(line);
 }

@@ -43,22 +43,22 @@ void RememberLastQuestion(const std::string& typed_answer) {
 
 void AnswerSequence() {
   const std::string typed_answer = AnswerField.text;
-  const int right = CheckAnswer(typed_answer, RecordBuffer, RecordSourceBuffer,
-                                QuestionSeparatorSlot, QuestionEndSlot, Settings[kCaseCheck]);
+  const bool right = CheckAnswer(typed_answer, RecordBuffer, RecordSourceBuffer,
+                                 QuestionSeparatorSlot, QuestionEndSlot, Settings[kCaseCheck]);
   NoteAnswer(typed_answer, right);
   if (SettingIsOn(kPlayMelodies)) PlayMelody(right);
   if (SettingIsOn(kShowPictures)) {
-    if (right == 1)
+    if (right)
       DrawRightPicture(Settings[kRightPicture]);
     else
       DrawWrongPicture(Settings[kWrongPicture]);
     WaitSeconds(1);
   }
-  if (right == 1)
+  if (right)
     ++RoundStats.right;
   else
     ++RoundStats.wrong;
-  if (right == 0 && !SettingIs(kCorrectionTime, kNoCorrectionWindow)) {
+  if (!right && !SettingIs(kCorrectionTime, kNoCorrectionWindow)) {
     SpeakCorrectAnswer(FirstAnswerLine(RecordSourceBuffer));
     CorrectAnswerWindow(0, 227, 639, 60, FirstAnswerLine());
   }

@@ -12,7 +12,7 @@ constexpr std::string_view kWrongMelody = "MBt200l12o3g. l11o2gfedc";
 
 }  // namespace
 
-void PlayMelody(int right) {
+void PlayMelody(bool right) {
   const ToneVoice voice = SettingIsOn(kSpeechForMelodies) ? ToneVoice::kSoft : ToneVoice::kSpeaker;
-  SpeakerPlay(right == 1 ? kRightMelody : kWrongMelody, voice);
+  SpeakerPlay(right ? kRightMelody : kWrongMelody, voice);
 }

@@ -35,8 +35,7 @@ void DrawOpenRecordOrEnd() {
 
 }  // namespace
 
-void NextPosition(int right, std::string_view mode) {
-  const bool is_right = right == 1;
+void NextPosition(bool is_right, std::string_view mode) {
   if (!is_right && QuestionPosition >= 1 &&
       QuestionPosition < static_cast<int>(AnsweredWrongInRound.size()))
     AnsweredWrongInRound[static_cast<size_t>(QuestionPosition)] = 1;

@@ -85,7 +85,7 @@ LibraryFault CheckAndLoadLibrary(std::string_view full_path) {
   LibraryStatus = kLibraryValid;
   MultiLineFlag = 0;
 
-  if (FileExists(full_path) == 0)
+  if (!FileExists(full_path))
     return Fault("ERROR: Zuerst die Bibliothek mit 'Bibliothek Editieren' anlegen !"_cp, 0, 9);
 
   // One pass, up to one line more than a library may have; the checks are decided after it in

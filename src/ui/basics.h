@@ -13,7 +13,7 @@ std::string WithLeadingBlank(int number);
 // The number a text begins with after its blanks (a sign, then digits), 0 for none; a setting from
 // an edited file may hold anything, so digits past the fifth are ignored and nothing overflows.
 int LeadingNumber(std::string_view text);
-// -1 when an ordinary file of that name (wildcards allowed) exists, else 0.
-int FileExists(std::string_view name);
+// Whether an ordinary file of that name (wildcards allowed) exists.
+bool FileExists(std::string_view name);
 // Whether a file or a directory has that name, so that nothing new can be written under it.
 bool NameTaken(std::string_view name);

@@ -7,10 +7,10 @@
 #include "platform/dos.h"
 #include "ui/internal/ui_internal.h"
 
-int FileExists(std::string_view name) {
+bool FileExists(std::string_view name) {
   FindScratch.fill(0);
   DosSetDiskTransferArea(FindScratch.data());
-  return DosFindFirst(name, 0) == 0 ? -1 : 0;
+  return DosFindFirst(name, 0) == 0;
 }
 
 bool NameTaken(std::string_view name) {

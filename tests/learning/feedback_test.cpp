@@ -30,7 +30,7 @@ void ExpectMelody(const FakeBackend& backend, const std::vector<Note>& notes) {
 
 TEST(Melody, RightAnswerPlaysTheRisingScaleOfOctaveOneInTheBackground) {
   FakeBackend backend;
-  PlayMelody(1);
+  PlayMelody(true);
   EXPECT_EQ(backend.now_ms, 0) << "returns at once";
   // 1/24 at tempo 80 lasts 125 ms and sounds for 7/8 of it.
   std::vector<Note> scale;
@@ -40,19 +40,17 @@ TEST(Melody, RightAnswerPlaysTheRisingScaleOfOctaveOneInTheBackground) {
 }
 
 TEST(Melody, WrongAnswerPlaysTheFallingLineInTheBackground) {
-  for (int flag : {0, 2, -1}) {
-    FakeBackend backend;
-    PlayMelody(flag);
-    EXPECT_EQ(backend.now_ms, 0) << "returns at once";
-    // Dotted 1/12 at tempo 200 lasts 150 ms, 1/11 lasts 1200/11 ms.
-    const double eleventh_ms = 1200.0 / 11;
-    ExpectMelody(backend, {{783.99, 131.25, 150},
-                           {392.00, eleventh_ms * 7 / 8, eleventh_ms},
-                           {349.23, eleventh_ms * 7 / 8, eleventh_ms},
-                           {329.63, eleventh_ms * 7 / 8, eleventh_ms},
-                           {293.66, eleventh_ms * 7 / 8, eleventh_ms},
-                           {261.63, eleventh_ms * 7 / 8, eleventh_ms}});
-  }
+  FakeBackend backend;
+  PlayMelody(false);
+  EXPECT_EQ(backend.now_ms, 0) << "returns at once";
+  // Dotted 1/12 at tempo 200 lasts 150 ms, 1/11 lasts 1200/11 ms.
+  const double eleventh_ms = 1200.0 / 11;
+  ExpectMelody(backend, {{783.99, 131.25, 150},
+                         {392.00, eleventh_ms * 7 / 8, eleventh_ms},
+                         {349.23, eleventh_ms * 7 / 8, eleventh_ms},
+                         {329.63, eleventh_ms * 7 / 8, eleventh_ms},
+                         {293.66, eleventh_ms * 7 / 8, eleventh_ms},
+                         {261.63, eleventh_ms * 7 / 8, eleventh_ms}});
 }
 
 class Picture : public ::testing::Test {

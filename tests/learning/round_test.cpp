@@ -38,7 +38,7 @@ std::vector<int> Ask(const std::string& mode, int count, const std::function<boo
     QuestionShown = 1;
     const int record = QuestionPosition;
     asked.push_back(record);
-    NextPosition(right(record, times[record]++) ? 1 : 0, mode);
+    NextPosition(right(record, times[record]++), mode);
   }
   return asked;
 }
@@ -187,21 +187,21 @@ TEST(CheckAnswer, EmptyAnswerMatchesOnlyAnEmptyAnswerLine) {
   RecordSlots buffer;
   const std::vector<std::string> lines = {"(", "Frage", "#", "eins", "", ")"};
   for (size_t i = 0; i < lines.size(); ++i) buffer[i + 1] = lines[i];
-  EXPECT_EQ(CheckAnswer("", buffer, buffer, 3, 6, "EIN"), 1);
-  EXPECT_EQ(CheckAnswer("", buffer, buffer, 3, 5, "EIN"), 0);
+  EXPECT_TRUE(CheckAnswer("", buffer, buffer, 3, 6, "EIN"));
+  EXPECT_FALSE(CheckAnswer("", buffer, buffer, 3, 5, "EIN"));
 }
 
 TEST(CheckAnswer, RecordWithoutMarkersIsNeverRight) {
   RecordSlots buffer;  // a record whose lines are gone from the file
-  EXPECT_EQ(CheckAnswer("", buffer, buffer, 0, 0, "AUS"), 0);
+  EXPECT_FALSE(CheckAnswer("", buffer, buffer, 0, 0, "AUS"));
   buffer[300] = "#";
-  EXPECT_EQ(CheckAnswer("", buffer, buffer, 300, 0, "AUS"), 0);
+  EXPECT_FALSE(CheckAnswer("", buffer, buffer, 300, 0, "AUS"));
   // Lines that lost their separator have no answer lines: not "(" nor the question.
   buffer[300].clear();
   const std::vector<std::string> lines = {"(", "Frage", ")"};
   for (size_t i = 0; i < lines.size(); ++i) buffer[i + 1] = lines[i];
   for (const char* typed : {"(", "Frage", ""})
-    EXPECT_EQ(CheckAnswer(typed, buffer, buffer, 0, 3, "EIN"), 0);
+    EXPECT_FALSE(CheckAnswer(typed, buffer, buffer, 0, 3, "EIN"));
 }
 
 TEST(TickElapsedTime, CountsEachNewSecondAndWrapsAt32000) {
@@ -235,7 +235,7 @@ TEST_F(ErrorLibrary, HoldsTheOpenRecordsInFileOrderAfterTheGlobalQuestion) {
   Settings[kQuestionMode] = "1";
   ResetRound();
   QuestionPosition = 1;
-  for (int right : {0, 1, 0}) NextPosition(right, "1");
+  for (bool right : {false, true, false}) NextPosition(right, "1");
   ASSERT_EQ(RoundState, RoundStage::kJustEnded);
 
   WriteErrorLibrary(DosPath("FEHLER.BIB"));
@@ -263,7 +263,7 @@ TEST_F(ErrorLibrary, AfterTheOrdersThatEndOnMarksHoldsTheRecordsEverAnsweredWron
     // Record 3 is answered wrong once, then right; the others right at once.
     while (RoundState == RoundStage::kRunning) {
       const int record = QuestionPosition;
-      NextPosition(record == 3 && times[record]++ == 0 ? 0 : 1, mode);
+      NextPosition(record != 3 || times[record]++ != 0, mode);
     }
     ASSERT_EQ(Marks(), "111");
     WriteErrorLibrary(DosPath("F" + mode + ".BIB"));
@@ -283,7 +283,7 @@ TEST_F(ErrorLibrary, KeepsTheTextFormOfItsLibrary) {
     Settings[kQuestionMode] = "1";
     ResetRound();
     QuestionPosition = 1;
-    for (int right : {0, 1}) NextPosition(right, "1");
+    for (bool right : {false, true}) NextPosition(right, "1");
     ASSERT_EQ(RoundState, RoundStage::kJustEnded);
 
     WriteErrorLibrary(DosPath("FEHLER.BIB"));

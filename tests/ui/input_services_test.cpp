@@ -115,10 +115,10 @@ TEST(FileExists, FindsOrdinaryFilesOnly) {
   std::filesystem::create_directory(dir.File("SUBDIR"));
   setenv("LX_DRIVES", ("T=" + dir.path).c_str(), 1);
   DosReset();
-  const std::pair<const char*, int> cases[] = {
-      {"T:\\FILE.TXT", -1},    {"T:\\file.txt", -1}, {"T:\\OTHER.BIB", -1},
-      {"T:\\*.TXT", -1},       {"T:\\SUBDIR", 0},    {"T:\\NONE.TXT", 0},
-      {"T:\\NO\\FILE.TXT", 0}, {"Q:\\FILE.TXT", 0},  {"T:\\", 0},
+  const std::pair<const char*, bool> cases[] = {
+      {"T:\\FILE.TXT", true},      {"T:\\file.txt", true},  {"T:\\OTHER.BIB", true},
+      {"T:\\*.TXT", true},         {"T:\\SUBDIR", false},   {"T:\\NONE.TXT", false},
+      {"T:\\NO\\FILE.TXT", false}, {"Q:\\FILE.TXT", false}, {"T:\\", false},
   };
   for (auto [name, found] : cases) EXPECT_EQ(FileExists(name), found) << name;
   unsetenv("LX_DRIVES");

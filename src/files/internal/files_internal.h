@@ -33,7 +33,7 @@ std::string GetCurrentDrive();
 // leading backslash; "" for the root, and also when the drive does not answer.
 std::string GetCurrentDirectory(int drive_number);
 // 1 when the drive of letter answers an open of its root directory, else 0.
-int TestDrivePresent(std::string_view letter);
+bool TestDrivePresent(std::string_view letter);
 // 1 to 9 for a lower-case "a" to "i", else 0 (the current drive).
 int DriveNumberOf(std::string_view drive_letter);
 // The label and the nine buttons as the dialog opens: the button of drive_letter (either case)

@@ -73,7 +73,7 @@ extern int64_t& QuestionShownAt_ms;
 // The round's lines: its start (ending the one before), the answer just judged (before the
 // position moves on), and its end when its start was written.
 void NoteRoundStart();
-void NoteAnswer(const std::string& typed_answer, int right);
+void NoteAnswer(const std::string& typed_answer, bool right);
 void NoteRoundEnd();
 
 // The question mode as the round follows it: 1 to 5; any other setting counts as "1".
@@ -86,16 +86,16 @@ int16_t StartPosition();
 void ResetRound();
 // Counts one second whenever the seconds of the clock time have changed since the previous call.
 void TickElapsedTime();
-// 1 when the typed answer equals one of the answer lines K + 1 to C - 1 of buffer; with
+// Whether the typed answer equals one of the answer lines K + 1 to C - 1 of buffer; with
 // case_check other than "EIN" the letters a to z count as A to Z. source_buffer holds the same
 // lines as the file does: a line that shows a "?" for a character with no code page 437 form
 // equals no typed answer.
-int CheckAnswer(std::string_view answer, const RecordSlots& buffer,
-                const RecordSlots& source_buffer, int separator_slot, int end_slot,
-                std::string_view case_check);
-// Marks the record and moves the position on after a right (1) or wrong (0) answer; may end the
+bool CheckAnswer(std::string_view answer, const RecordSlots& buffer,
+                 const RecordSlots& source_buffer, int separator_slot, int end_slot,
+                 std::string_view case_check);
+// Marks the record and moves the position on after a right or wrong answer; may end the
 // round (RoundStage::kJustEnded).
-void NextPosition(int right, std::string_view mode);
+void NextPosition(bool right, std::string_view mode);
 // Writes the global question and the records the round leaves unlearned to a new library file.
 void WriteErrorLibrary(std::string_view path);
 
@@ -159,9 +159,9 @@ void SpeakCorrectAnswer(std::string_view first_answer_source);
 
 // ---- Feedback and review ----
 
-// Starts the right melody (right = 1) or the wrong one in the background and returns at once,
+// Starts the right melody (right) or the wrong one in the background and returns at once,
 // in the softer voice while kSpeechForMelodies is on.
-void PlayMelody(int right);
+void PlayMelody(bool right);
 // The picture after a right ("GESICHT", "GUT", "OK") or a wrong ("GESICHT", "!", "UUPS") answer;
 // other names draw nothing.
 void DrawRightPicture(std::string_view name);
