@@ -81,6 +81,11 @@ constexpr char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
 // there is none.
 std::optional<std::string_view> TransliterationOf(char32_t code_point);
 
+// The code page 437 letter that a base letter (a code page 437 byte) and a combining mark
+// following it compose to ("ä" for "a" and U+0308, as Unicode's NFC composes them); -1 when the
+// page has no such letter.
+int Cp437Composed(unsigned char base, char32_t mark);
+
 // Whether text is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF), the
 // rule by which a text file reads as UTF-8.
 bool IsWellFormedUtf8(std::string_view text);

@@ -44,10 +44,10 @@ TEST(DosEncoding, FilesReadAsUtf8OnlyByTheRule) {
        true,
        {std::string("5 EUR für Smorrebrod, \"Haus\" - oeuvre..."_cp)}},
       {"one without a transliteration is one ?", "🏠 Haus\n", true, {"? Haus"}},
-      {"an invisible character or a mark iconv writes as nothing is left out",
-       "house\u200B, \uFEFFHaus\u2060, Ba\u0308r\n",
+      {"an invisible character or a mark the page has no letter for is left out",
+       "house\u200B, \uFEFFHaus\u2060, Bx\u0308r\n",
        true,
-       {"house, Haus, Bar"}},
+       {"house, Haus, Bxr"}},
       {"ASCII only is code page 437", "Haus\nBaum\n", false, {"Haus", "Baum"}},
       {"one invalid byte makes it code page 437", "\xC3\xA4\n\x84\n", false, {"\xC3\xA4", "\x84"}},
       {"an overlong form is not UTF-8", "\xC0\xAF\xC3\xA4\n", false, {"\xC0\xAF\xC3\xA4"}},
@@ -99,6 +99,24 @@ TEST(DosEncoding, EveryCharacterOfThePlaneAsThePageHasIt) {
   WriteFile(tree.Host("plane.bib"), bytes);
   bool utf8 = false;
   EXPECT_EQ(ReadLines("D:\\PLANE.BIB", utf8), expected);
+}
+
+// Text written decomposed (a base letter and a combining mark, as macOS tools and PDFs write it)
+// reads as the page's letter; a mark the page has no letter for is dropped, as its
+// transliteration says, and one after a transliteration composes with nothing.
+TEST(DosEncoding, ADecomposedLetterReadsAsThePagesLetter) {
+  const struct {
+    std::string utf8, cp437;
+  } cases[] = {
+      {"Ka\u0308se", std::string("Käse"_cp)},
+      {"U\u0308bung Ma\u0308use", std::string("Übung Mäuse"_cp)},
+      {"gar\u00E7on n\u0303ino", std::string("garçon ñino"_cp)},
+      {"Franc\u0327ais e\u0301te\u0301", std::string("Français été"_cp)},
+      {"x\u0308 a\u0308\u0301", std::string("x ä"_cp)},
+      {"\u20AC\u0308", "EUR"},
+      {"\u0308a", "a"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DosUtf8ToCp437(c.utf8), c.cp437) << c.utf8;
 }
 
 // A file's form is found once, and again when the file changed, even to the same size and time.

@@ -233,7 +233,11 @@ void DosAppendUtf8AsCp437(std::string& text, std::string_view utf8) {
   std::size_t written = start;
   const char* const bytes = utf8.data();
   std::size_t pos = 0;
+  // The last byte written as one whole character, which a combining mark after it may compose
+  // with ("a" and U+0308 as "ä"); none after a transliteration.
+  std::size_t composable = std::string::npos;
   while (pos < utf8.size()) {
+    const std::size_t run_start = written;
     // A stretch of ASCII, copied as it is found: sixteen bytes at a time where the processor has
     // SSE2, else eight.
 #if defined(__SSE2__)
@@ -263,17 +267,28 @@ void DosAppendUtf8AsCp437(std::string& text, std::string_view utf8) {
     while (pos < utf8.size() && static_cast<unsigned char>(bytes[pos]) < 0x80)
       text[written++] = bytes[pos++];
     if (pos == utf8.size()) break;
+    if (written > run_start) composable = written - 1;
     const char32_t code_point = DecodeUtf8(utf8, pos);
     const int byte = code_point < kCp437OfCodePoint.size() ? kCp437OfCodePoint[code_point] : -1;
     if (byte >= 0) {
+      composable = written;
       text[written++] = static_cast<char>(byte);
       continue;
+    }
+    if (composable != std::string::npos) {
+      if (const int composed =
+              Cp437Composed(static_cast<unsigned char>(text[composable]), code_point);
+          composed >= 0) {
+        text[composable] = static_cast<char>(composed);
+        continue;
+      }
     }
     const std::string_view transliteration = TransliterationOf(code_point).value_or("?");
     if (written - start + transliteration.size() > pos)
       text.resize(text.size() + written - start + transliteration.size() - pos);
     std::memcpy(text.data() + written, transliteration.data(), transliteration.size());
     written += transliteration.size();
+    composable = std::string::npos;
   }
   text.resize(written);
 }
