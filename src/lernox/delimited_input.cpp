@@ -55,19 +55,7 @@ std::string ReadHeaderLine(std::string_view line, TextLayout& layout) {
   const std::string lower_value = Lower(value);
   if (key == "separator") {
     char separator = 0;
-    if (lower_value == "tab")
-      separator = '\t';
-    else if (lower_value == "comma")
-      separator = ',';
-    else if (lower_value == "semicolon")
-      separator = ';';
-    else if (lower_value == "pipe")
-      separator = '|';
-    else if (lower_value == "space")
-      separator = ' ';
-    else if (value.size() == 1 && value[0] != '"')
-      separator = value[0];
-    else
+    if (!SeparatorNamed(value, separator))
       return "unbekanntes Trennzeichen \"" + value +
              "\"; comma, semicolon, tab, pipe, space oder ein Zeichen angeben";
     if (layout.separator_from != SeparatorSource::kOption) {
@@ -200,6 +188,25 @@ std::string FeedLine(DelimitedReader& reader, std::string_view line) {
 }
 
 }  // namespace
+
+bool SeparatorNamed(std::string_view name, char& separator) {
+  const std::string lower = Lower(name);
+  if (lower == "tab" || name == "\t")
+    separator = '\t';
+  else if (lower == "comma")
+    separator = ',';
+  else if (lower == "semicolon")
+    separator = ';';
+  else if (lower == "pipe")
+    separator = '|';
+  else if (lower == "space")
+    separator = ' ';
+  else if (name.size() == 1 && name[0] != '"' && name[0] != '\n' && name[0] != '\r')
+    separator = name[0];
+  else
+    return false;
+  return true;
+}
 
 std::string ReadTextLayout(std::string_view utf8_start, bool whole, TextLayout& layout) {
   std::size_t pos = 0;

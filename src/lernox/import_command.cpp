@@ -97,25 +97,6 @@ std::string ResolveColumns(const std::string& text, const std::vector<std::strin
   return "";
 }
 
-bool ReadSeparator(const std::string& value, char& separator) {
-  const std::string lower = Lower(value);
-  if (lower == "tab" || value == "\t")
-    separator = '\t';
-  else if (lower == "comma")
-    separator = ',';
-  else if (lower == "semicolon")
-    separator = ';';
-  else if (lower == "pipe")
-    separator = '|';
-  else if (lower == "space")
-    separator = ' ';
-  else if (value.size() == 1 && value[0] != '"' && value[0] != '\n' && value[0] != '\r')
-    separator = value[0];
-  else
-    return false;
-  return true;
-}
-
 std::string SeparatorName(char separator) {
   if (separator == '\t') return "Tab";
   if (separator == ' ') return "Leerzeichen";
@@ -324,7 +305,7 @@ int ImportCommand(const std::vector<std::string>& words) {
       run.choices.title = value;
       run.title_given = true;
     } else if (word == "--separator") {
-      if (!ReadSeparator(value, run.layout.separator))
+      if (!SeparatorNamed(value, run.layout.separator))
         return usage("--separator kennt tab, semicolon, comma, pipe, space oder ein Zeichen");
       run.layout.separator_from = SeparatorSource::kOption;
     } else if (word == "--input-encoding") {

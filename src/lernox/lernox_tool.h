@@ -134,6 +134,9 @@ struct InputTable {
 // The longest row of a delimited text: more is refused before it is held.
 inline constexpr std::size_t kMaxRowBytes = std::size_t{1} << 20;
 
+// The separator a header line or --separator names: "tab", "semicolon", "comma", "pipe", "space"
+// or the character itself; false for anything else.
+bool SeparatorNamed(std::string_view name, char& separator);
 // Reads the header lines at the top of a delimited text and, unless a separator is named
 // (layout.separator set beforehand, or a header line), guesses it from the first lines: the first
 // of tab, ";", "," and "|" that splits each of them into the same number of at least two cells.
