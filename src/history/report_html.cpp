@@ -146,8 +146,9 @@ void AppendDayChart(std::string& html, const std::vector<DayBar>& bars) {
   for (const DayBar& bar : bars) largest = std::max(largest, bar.counts.right + bar.counts.wrong);
   html += "<svg id=\"tage\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" + N(width_px) +
           "\" height=\"" + N(base_px + 30) + "\" role=\"img\" aria-label=\"Antworten pro Tag\">\n";
-  html += "<line x1=\"" + N(kChartLeft_px - 2) + "\" y1=\"" + N(base_px) + "\" x2=\"" +
-          N(width_px) + "\" y2=\"" + N(base_px) + "\" stroke=\"#000\"/>\n";
+  // The axis covers the row below the bars, its pixel centres half a pixel down.
+  html += "<line x1=\"" + N(kChartLeft_px - 2) + "\" y1=\"" + N(base_px) + ".5\" x2=\"" +
+          N(width_px) + "\" y2=\"" + N(base_px) + ".5\" stroke=\"#000\"/>\n";
   html += "<text x=\"" + N(kChartLeft_px - 6) + "\" y=\"" + N(kChartTop_px + 4) +
           "\" text-anchor=\"end\">" + N(largest) + "</text>\n";
   html += "<text x=\"" + N(kChartLeft_px - 6) + "\" y=\"" + N(base_px) +
