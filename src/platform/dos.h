@@ -116,9 +116,9 @@ void DosWriteSourceLine(int handle, std::string_view source_line);
 // Appends one record (a whole line with its end) to the file a DOS path names, creating it, with
 // one write on a descriptor opened for appending and closed again at once: the record never mixes
 // with another writer's, and a kill leaves at most this record unwritten. An empty file gets
-// `header` in the same write. A file of `rotate_at_bytes` or more first takes the name
-// `rotated_dos_path`, replacing the file there. Returns 0 or the error number; it never raises,
-// whatever the trap.
+// `header` in the same write, a file whose last line has no line end one first. A file of
+// `rotate_at_bytes` or more first takes the name `rotated_dos_path`, replacing the file there.
+// Returns 0 or the error number; it never raises, whatever the trap.
 int DosAppendRecord(std::string_view dos_path, std::string_view record, std::string_view header,
                     std::string_view rotated_dos_path, int64_t rotate_at_bytes);
 // Whether the learner's history is kept: not when LX_VERLAUF is "0".

@@ -154,6 +154,11 @@ TEST_F(AppendFixture, ANewFileGetsTheHeaderAndAFullOneMovesAside) {
   EXPECT_EQ(ReadFile(dir.File("VERLAUF.1.CSV")), two);
   EXPECT_EQ(ReadFile(dir.File("VERLAUF.CSV")), "h\nx\n");
 
+  // A torn last line stays a line of its own: the next record begins on a line of its own.
+  WriteFile(dir.File("VERLAUF.CSV"), "h\nx\nantwort,2027");
+  EXPECT_EQ(DosAppendRecord("D:\\VERLAUF.CSV", "y\n", "h\n", "D:\\VERLAUF.1.CSV", 1000), 0);
+  EXPECT_EQ(ReadFile(dir.File("VERLAUF.CSV")), "h\nx\nantwort,2027\ny\n");
+
   HistoryReadCounts counts;
   int taken = 0;
   ASSERT_TRUE(ReadHistoryFile(

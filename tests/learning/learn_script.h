@@ -87,8 +87,8 @@ struct LearnRun {
   Pgm Screen(const std::string& name) const { return dialog.Screen(name); }
   std::string LibraryPath() const { return dialog.drive_d.File("L.BIB"); }
 
-  // Runs Begin() and then `script`.
-  RunResult Start(const std::string& script) {
+  // Writes the settings and the library; returns the run's environment.
+  std::vector<std::string> Prepare() {
     const std::string settings_path = dialog.install.dir.File("LERNOX.SET");
     std::vector<std::string> lines = LogLines(ReadFile(settings_path));
     lines.resize(20);
@@ -100,7 +100,11 @@ struct LearnRun {
     if (!sound_log.empty()) environment.push_back("LX_SOUND_LOG=" + sound_log);
     if (!speech_log.empty()) environment.push_back("LX_SPEECH_LOG=" + speech_log);
     environment.insert(environment.end(), more_environment.begin(), more_environment.end());
-    return RunHeadless(Begin() + script, environment, dialog.work.path);
+    return environment;
+  }
+  // Runs Begin() and then `script`.
+  RunResult Start(const std::string& script) {
+    return RunHeadless(Begin() + script, Prepare(), dialog.work.path);
   }
   std::vector<std::string> Log() const { return LogLines(dialog.install.Log()); }
   std::string History() const { return ReadFile(dialog.install.dir.File("VERLAUF.CSV")); }

@@ -28,7 +28,7 @@ int HostPathOf(std::string_view dos_path, std::string& host, std::string& host_d
 
 int OpenForAppend(const std::string& host, struct stat& info) {
   const int fd =
-      open(host.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+      open(host.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return -DosErrorFromErrno(errno);
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
@@ -65,6 +65,9 @@ int DosAppendRecord(std::string_view dos_path, std::string_view record, std::str
   if (info.st_size == 0) DosListingChanged(host_dir);
   std::string bytes;
   if (info.st_size == 0) bytes.assign(header);
+  // A line torn before (a crash of the machine, an editor) stays a line of its own.
+  char last = '\n';
+  if (info.st_size > 0 && pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n') bytes = "\n";
   bytes.append(record);
   int error = 0;
   ssize_t written = -1;
