@@ -26,8 +26,8 @@ TEST(HistoryUnderKill, EveryLineOf200RoundsParsesButATornLastOne) {
   const std::string script = run.Begin() + rounds;
   // How long ten rounds take here, so that the kills fall anywhere in the first twenty or so.
   std::string ten_rounds;
-  for (int round = 0; round < 10; ++round) ten_rounds += Answer("house") + "wait 0.2\n" +
-                                                         RoundEndOption(1) + kRoundEndOk;
+  for (int round = 0; round < 10; ++round)
+    ten_rounds += Answer("house") + "wait 0.2\n" + RoundEndOption(1) + kRoundEndOk;
   const auto before = std::chrono::steady_clock::now();
   RunHeadless(run.Begin() + ten_rounds + "wait 0.2\nquit\n", environment, run.dialog.work.path);
   const auto ten_rounds_us = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -46,9 +46,8 @@ TEST(HistoryUnderKill, EveryLineOf200RoundsParsesButATornLastOne) {
 
     const std::string history = run.History();
     starts = 0;
-    const HistoryReadCounts counts = ParseHistory(history, [&](const HistoryLine& line) {
-      starts += line.kind == HistoryKind::kStart;
-    });
+    const HistoryReadCounts counts = ParseHistory(
+        history, [&](const HistoryLine& line) { starts += line.kind == HistoryKind::kStart; });
     // A line torn by an earlier kill would stay a line of its own.
     const bool torn_end = !history.empty() && history.back() != '\n';
     ASSERT_LE(counts.skipped, torn_end ? 1 : 0) << "after run " << runs;

@@ -66,6 +66,22 @@ CivilDate DateOfDay(int64_t day) {
   int month = static_cast<int>(month_index < 10 ? month_index + 3 : month_index - 9);
   return CivilDate{year_of_era + era * 400 + (month <= 2), month, day_of_month};
 }
+// The local hour (since 1970) whose offset from UTC was looked up last, and that offset.
+int64_t g_offset_hour = INT64_MIN, g_offset_minutes = 0;
+
+// The host zone's offset from UTC, in minutes, at a local date and time.
+int64_t LocalOffsetMinutes(const CivilDate& date, int64_t second_of_day, int64_t local_seconds) {
+  std::tm fields{};
+  fields.tm_year = static_cast<int>(date.year - 1900);
+  fields.tm_mon = date.month - 1;
+  fields.tm_mday = date.day;
+  fields.tm_hour = static_cast<int>(second_of_day / 3600);
+  fields.tm_min = static_cast<int>(second_of_day / 60 % 60);
+  fields.tm_sec = static_cast<int>(second_of_day % 60);
+  fields.tm_isdst = -1;
+  const std::time_t utc_seconds = std::mktime(&fields);
+  return utc_seconds == static_cast<std::time_t>(-1) ? 0 : (local_seconds - utc_seconds) / 60;
+}
 }  // namespace
 
 int64_t ClockNextChangeMs() {
@@ -126,18 +142,13 @@ std::string ClockIsoLocalTime() {
   const int64_t day = FloorDiv(local_seconds, kSecondsPerDay);
   const int64_t second_of_day = local_seconds - day * kSecondsPerDay;
   const CivilDate date = DateOfDay(day);
-  // The offset is the host zone's at that local time: mktime reads the fields as local time.
-  std::tm fields{};
-  fields.tm_year = static_cast<int>(date.year - 1900);
-  fields.tm_mon = date.month - 1;
-  fields.tm_mday = date.day;
-  fields.tm_hour = static_cast<int>(second_of_day / 3600);
-  fields.tm_min = static_cast<int>(second_of_day / 60 % 60);
-  fields.tm_sec = static_cast<int>(second_of_day % 60);
-  fields.tm_isdst = -1;
-  const std::time_t utc_seconds = std::mktime(&fields);
-  const int64_t offset_minutes =
-      utc_seconds == static_cast<std::time_t>(-1) ? 0 : (local_seconds - utc_seconds) / 60;
+  // The offset is the host zone's at that local time: mktime reads the fields as local time. A
+  // zone changes its offset only at the start of an hour, so one look-up serves the hour.
+  if (FloorDiv(local_seconds, 3600) != g_offset_hour) {
+    g_offset_hour = FloorDiv(local_seconds, 3600);
+    g_offset_minutes = LocalOffsetMinutes(date, second_of_day, local_seconds);
+  }
+  const int64_t offset_minutes = g_offset_minutes;
   const int64_t offset_size = offset_minutes < 0 ? -offset_minutes : offset_minutes;
   char text[48];
   std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02d%c%02d:%02d",
