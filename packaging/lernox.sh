@@ -1,9 +1,10 @@
 #!/bin/sh
-# lernox [DIRECTORY]: starts LERNOX-PRO for the calling user. The program keeps its settings,
-# switches and run log in its installation directory, so every user gets one of their own,
-# $XDG_DATA_HOME/lernox (default ~/.local/share/lernox): on first use it receives the default
-# settings and switches, a BIB folder with copies of the sample libraries, and links to the
-# program files, which alone follow when the installed program changes. Files a user may have
+# lernox [DIRECTORY | LIBRARY.BIB]: starts LERNOX-PRO for the calling user, in the directory, or
+# in the library's directory with the library loaded (as the desktop opens a library). The
+# program keeps its settings, switches and run log in its installation directory, so every user
+# gets one of their own, $XDG_DATA_HOME/lernox (default ~/.local/share/lernox): on first use it
+# receives the default settings and switches, a BIB folder with copies of the sample libraries,
+# and links to the program files, which alone follow when the installed program changes. Files a user may have
 # changed are never overwritten; the installed program's directory is never written to.
 # lernox check|import|export|blatt ...: the commands on library files that need no window, run by
 # lernox-tool beside the program files; lernox --help lists them. lernox verlauf ...: the same
@@ -13,7 +14,7 @@
 set -eu
 
 case ${1:-} in
-  check | import | export | --help | -h)
+  check | import | export | --help | -h | --version)
     # The commands start at once: the launcher's own path leads to the tool, with no program run
     # to find it unless the launcher is reached through a link.
     self=$0
@@ -24,7 +25,7 @@ case ${1:-} in
     esac
     tool=${self%/*}/../share/lernox/lernox-tool
     case $1 in
-      --help | -h) exec "$tool" --help ;;
+      --help | -h | --version) exec "$tool" "$1" ;;
       *) exec "$tool" "$@" ;;
     esac
     ;;
@@ -64,7 +65,7 @@ find_user_dir() {
       case ${HOME:-} in
         /*) data_home=$HOME/.local/share ;;
         *)
-          echo "lernox: HOME is not set to a directory (nor XDG_DATA_HOME)" >&2
+          echo "lernox: HOME nennt kein Verzeichnis (und XDG_DATA_HOME auch nicht)" >&2
           exit 2
           ;;
       esac
@@ -160,8 +161,13 @@ for sample in "$program_dir"/BIB/*; do
 done
 
 start_dir=${1:-$user_dir/BIB}
+if [ -f "$start_dir" ]; then
+  LX_LIBRARY=$(readlink -f -- "$start_dir")
+  export LX_LIBRARY
+  start_dir=$(dirname -- "$LX_LIBRARY")
+fi
 if ! cd -- "$start_dir" 2>/dev/null; then
-  echo "lernox: $start_dir: no such directory" >&2
+  echo "lernox: $start_dir: kein Verzeichnis und keine Bibliothek" >&2
   exit 1
 fi
 LERNOX=$user_dir

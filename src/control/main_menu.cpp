@@ -95,7 +95,7 @@ MenuOutcome SetEditor() {
   Settings[kEditorPath] = path;
   SaveSettings();
   // The path stays stored even when nothing is found there.
-  if (!FileExists(Settings[kEditorPath]))
+  if (!FileExists(Settings[kEditorPath]) && !DosProgramOnPath(TrimBlanks(Settings[kEditorPath])))
     ShowErrorLine("ERROR: Der Editor/die Textverarbeitung wurde nicht gefunden !");
   return MenuOutcome::kStay;
 }
@@ -229,12 +229,30 @@ void RecheckLibrary() {
   MouseShow();
 }
 
+namespace {
+
+// The library the host asked for at start (a library opened from the desktop), loaded as the file
+// dialog's OK loads one; the dialog takes libraries only.
+void LoadStartLibrary() {
+  const std::string dos_path = DosStartLibrary();
+  const std::size_t last = dos_path.rfind('\\');
+  if (last == std::string::npos || last < 2 || !dos_path.ends_with(".BIB")) return;
+  LibraryLocation.drive_letter = dos_path.substr(0, 1);
+  LibraryLocation.directory_path = last == 2 ? "\\" : dos_path.substr(2, last - 2);
+  LibraryLocation.file_name = dos_path.substr(last + 1);
+  LibraryLocation.full_path = dos_path;
+  RecheckLibrary();
+}
+
+}  // namespace
+
 [[noreturn]] void MainLoop() {
   PlatformSetEndRequestHandler(EndProgramOnRequest);
-  for (;;) {
+  for (bool first = true;; first = false) {
     PaletteRestoreDefault();
     DrawMainMenu(LibraryLocation.drive_letter, LibraryLocation.directory_path,
                  LibraryLocation.file_name, RecordCount);
+    if (first) LoadStartLibrary();
     if (RunMenuLoop() == MenuOutcome::kLeave) break;
   }
   EndProgram();

@@ -10,7 +10,7 @@
 #include "platform/platform.h"
 #include "ui/basics.h"
 
-const std::string_view kCheckUsage = "lernox check [--] FILE...\n";
+const std::string_view kCheckUsage = "lernox check [--] DATEI...\n";
 
 namespace {
 
@@ -96,7 +96,7 @@ int CheckCommand(const std::vector<std::string>& words) {
   const CommandWords read = ReadCommandWords(words, {});
   if (read.help) return PrintHelp(kCheckUsage, kCheckHelp);
   if (!read.error.empty()) return UsageError("check", kCheckUsage, read.error);
-  if (read.operands.empty()) return UsageError("check", kCheckUsage, "FILE angeben");
+  if (read.operands.empty()) return UsageError("check", kCheckUsage, "DATEI angeben");
   int status = kExitOk;
   for (const std::string& name : read.operands) {
     const LibraryVerdict verdict = JudgeLibrary(name);

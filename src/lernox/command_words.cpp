@@ -43,13 +43,13 @@ CommandWords ReadCommandWords(const std::vector<std::string>& words,
 }
 
 int UsageError(std::string_view command, std::string_view usage, const std::string& complaint) {
-  std::fprintf(stderr, "lernox %.*s: %s\nusage: %.*s", static_cast<int>(command.size()),
+  std::fprintf(stderr, "lernox %.*s: %s\nAufruf: %.*s", static_cast<int>(command.size()),
                command.data(), complaint.c_str(), static_cast<int>(usage.size()), usage.data());
   return kExitUnreadable;
 }
 
 int PrintHelp(std::string_view usage, std::string_view help) {
-  std::printf("usage: %.*s%.*s", static_cast<int>(usage.size()), usage.data(),
+  std::printf("Aufruf: %.*s%.*s", static_cast<int>(usage.size()), usage.data(),
               static_cast<int>(help.size()), help.data());
   return kExitOk;
 }

@@ -16,7 +16,8 @@
 #include "platform/platform.h"
 #include "ui/basics.h"
 
-const std::string_view kExportUsage = "lernox export [--to tsv|csv|kvtml] [--] LIBRARY OUTPUT\n";
+const std::string_view kExportUsage =
+    "lernox export [--to tsv|csv|kvtml] [--] BIBLIOTHEK AUSGABE\n";
 
 namespace {
 
@@ -174,11 +175,11 @@ int ExportCommand(const std::vector<std::string>& words) {
       return UsageError("export", kExportUsage, "--to kennt tsv, csv und kvtml, nicht " + value);
   }
   if (read.operands.size() != 2)
-    return UsageError("export", kExportUsage, "LIBRARY und OUTPUT angeben");
+    return UsageError("export", kExportUsage, "BIBLIOTHEK und AUSGABE angeben");
   const std::string& library = read.operands[0];
   const std::string& output = read.operands[1];
   if (SameHostFile(library, output))
-    return UsageError("export", kExportUsage, "LIBRARY und OUTPUT sind dieselbe Datei");
+    return UsageError("export", kExportUsage, "BIBLIOTHEK und AUSGABE sind dieselbe Datei");
 
   HostInput input;
   const std::string open_error = OpenHostInput(library, input);

@@ -10,14 +10,14 @@
 
 const std::string_view kImportUsage =
     "lernox import [--from csv|tsv|kvtml] [--columns Q,A[,A...]] [--title TEXT]\n"
-    "                     [--separator C] [--input-encoding ENC] [--encoding utf-8|cp437]\n"
-    "                     [--] INPUT OUTPUT.BIB\n";
+    "                      [--separator C] [--input-encoding ENC] [--encoding utf-8|cp437]\n"
+    "                      [--] LISTE AUSGABE.BIB\n";
 
 namespace {
 
 constexpr std::string_view kImportHelp =
     "Macht aus einer Wortliste (CSV, Text mit Tabulatoren, KVTML) eine Bibliothek; sie wird\n"
-    "geprüft, bevor sie OUTPUT.BIB ersetzt.\n"
+    "geprüft, bevor sie AUSGABE.BIB ersetzt.\n"
     "  --from FORMAT         csv, tsv oder kvtml, wenn die Endung es nicht sagt\n"
     "  --columns Q,A...      die Spalte der Frage und die der Antworten: Nummern von 1 an,\n"
     "                        oder in KVTML die Sprachen (--columns de,en)\n"
@@ -320,14 +320,14 @@ int ImportCommand(const std::vector<std::string>& words) {
                    " (die Kodierung der Liste nennt --input-encoding)");
     }
   }
-  if (read.operands.size() != 2) return usage("INPUT und OUTPUT.BIB angeben");
+  if (read.operands.size() != 2) return usage("LISTE und AUSGABE.BIB angeben");
   run.input_name = read.operands[0];
   run.output_name = read.operands[1];
   if (format == InputFormat::kUnknown) format = FormatOfExtension(Extension(run.input_name));
   if (format == InputFormat::kUnknown)
     return usage("das Format von " + run.input_name + " ist nicht zu erkennen; --from angeben");
   if (SameHostFile(run.input_name, run.output_name))
-    return usage("INPUT und OUTPUT.BIB sind dieselbe Datei");
+    return usage("LISTE und AUSGABE.BIB sind dieselbe Datei");
   if (!run.encoding_given) run.encoding = TextEncoding{};
   if (run.encoding_given) {
     TextDecoder probe;

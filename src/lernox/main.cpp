@@ -25,10 +25,11 @@ const Command kCommands[] = {
 };
 
 void PrintUsage(std::FILE* stream) {
-  std::fputs("usage: lernox [DIRECTORY]\n", stream);
+  std::fputs("Aufruf: lernox [VERZEICHNIS | BIBLIOTHEK.BIB]\n", stream);
   for (const Command& command : kCommands)
-    std::fprintf(stream, "       %.*s", static_cast<int>(command.usage.size()),
+    std::fprintf(stream, "        %.*s", static_cast<int>(command.usage.size()),
                  command.usage.data());
+  std::fputs("        lernox --version\n", stream);
 }
 
 }  // namespace
@@ -36,6 +37,10 @@ void PrintUsage(std::FILE* stream) {
 int main(int argc, char** argv) {
   PrepareToolProcess();
   std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.size() == 1 && words[0] == "--version") {
+    std::printf("LERNOX-PRO %s\n", LX_VERSION);
+    return kExitOk;
+  }
   if (words.empty() || words[0] == "--help" || words[0] == "-h") {
     PrintUsage(words.empty() ? stderr : stdout);
     return words.empty() ? kExitUnreadable : kExitOk;
@@ -44,7 +49,7 @@ int main(int argc, char** argv) {
   words.erase(words.begin());
   for (const Command& command : kCommands)
     if (command.word == word) return command.run(words);
-  std::fprintf(stderr, "lernox: unknown command %s\n", word.c_str());
+  std::fprintf(stderr, "lernox: unbekannter Befehl %s\n", word.c_str());
   PrintUsage(stderr);
   return kExitUnreadable;
 }

@@ -43,6 +43,14 @@ std::string DosToHostPath(std::string_view dos_path);
 // The other way: the DOS path on drive C: of a host path (absolute, or relative to the working
 // directory), each name as a listing shows it; empty when the path lies outside the drive.
 std::string DosPathOfHost(std::string_view host_path);
+// The library the host asked to have loaded at start (LX_LIBRARY, a host path: the lernox
+// command sets it for a file it is given) as a DOS path; empty when none was asked for or the
+// path names no ordinary file on drive C:.
+std::string DosStartLibrary();
+// Whether the command interpreter finds `program` on the host's PATH: a bare name (no drive, no
+// "\\" or "/", as "nano"), which it looks for there when the current directory holds no file of
+// that name, as DOS looked on its own PATH.
+bool DosProgramOnPath(std::string_view program);
 
 // Directory search into a 43-byte find record (attribute at 21, time 22, date 24, size 26,
 // name at 30 with a zero byte). Return 0 on a match, 2 file not found, 3 path not found,

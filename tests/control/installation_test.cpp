@@ -147,6 +147,25 @@ TEST(Installation, StartsInTheGivenDirectoryAndOnlyTheLinksFollowANewInstallatio
   EXPECT_EQ(ReadFile(user + "/LERNOX.SET"), settings);
 }
 
+// A library given to the command, as the desktop opens one with a double click: the program starts
+// in its folder with it loaded.
+TEST(Installation, OpensALibraryItIsGivenLoaded) {
+  Installation installed;
+  TempDir work;
+  WriteFile(work.File("Eigene Vokabeln.bib"), "Eigene\r\n(\r\nq\r\n#\r\na\r\n)\r\n");
+  WriteFile(work.File("Andere.BIB"), "Andere\r\n");
+  const std::string script = "wait 2\nshot " + installed.shots.File("loaded.pgm") + "\n" + kLoad +
+                             "wait 0.5\nshot " + installed.shots.File("dialog.pgm") + "\n" +
+                             kCancel + kLeave + "key Enter\n";
+  EXPECT_EQ(installed.Run(script, "'" + work.File("Eigene Vokabeln.bib") + "'").exit_status, 0);
+  const Pgm loaded = ReadPgm(installed.shots.File("loaded.pgm"));
+  EXPECT_EQ(PanelLine(loaded, 3), "Datei   :EIGENE~1.BIB");
+  EXPECT_EQ(PanelLine(loaded, 4), "Fragen  :1");
+  const Pgm dialog = ReadPgm(installed.shots.File("dialog.pgm"));
+  EXPECT_EQ(ListRow(dialog, 3).text, "ANDERE.BIB") << "the dialog opens on the library's folder";
+  EXPECT_EQ(ListRow(dialog, 4).text, "EIGENE~1.BIB");
+}
+
 // Twenty first starts of one user at the same moment, in a few trials: every start succeeds and
 // the user's directory ends up complete, with no temporary file left. A sample the user removed
 // comes back at the next start; a file of the user's own under a sample's name stays.
@@ -214,10 +233,14 @@ TEST(Installation, LibraryCommandsNeedNoWindowAndNoUsersDirectory) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
   EXPECT_EQ(run("--help"), 0);
-  EXPECT_NE(ReadFile(out).find("       lernox import [--from csv|tsv|kvtml]"), std::string::npos)
+  EXPECT_EQ(ReadFile(out).find("Aufruf: lernox [VERZEICHNIS | BIBLIOTHEK.BIB]\n"), 0u)
+      << ReadFile(out);
+  EXPECT_NE(ReadFile(out).find("        lernox import [--from csv|tsv|kvtml]"), std::string::npos)
       << ReadFile(out);
   EXPECT_EQ(run("eins zwei"), 2);
-  EXPECT_NE(ReadFile(err).find("       lernox check [--] FILE..."), std::string::npos);
+  EXPECT_NE(ReadFile(err).find("        lernox check [--] DATEI..."), std::string::npos);
+  EXPECT_EQ(run("--version"), 0);
+  EXPECT_EQ(ReadFile(out), "LERNOX-PRO 2.0\n");
 
   EXPECT_EQ(run("check '" + samples + "/ENGLISCH.BIB' '" + samples + "/EINMAL1.BIB'"), 0);
   EXPECT_EQ(ReadFile(out).find(samples + "/ENGLISCH.BIB: OK, "), 0u) << ReadFile(out);

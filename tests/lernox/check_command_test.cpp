@@ -106,10 +106,10 @@ TEST(CheckCommand, SaysHowItIsCalled) {
   ToolRun run = RunTool({"check"}, dir.path);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("usage: lernox check [--] FILE..."), std::string::npos);
+  EXPECT_NE(run.err.find("Aufruf: lernox check [--] DATEI..."), std::string::npos);
   run = RunTool({"check", "--help"}, dir.path);
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(run.out.starts_with("usage: lernox check [--] FILE...\n")) << run.out;
+  EXPECT_TRUE(run.out.starts_with("Aufruf: lernox check [--] DATEI...\n")) << run.out;
   // After "--" a name that begins with dashes is a file.
   WriteFile(dir.File("--help"), CrLfLines({"G", "(", "a", "#", "b", ")"}));
   run = RunTool({"check", "--", "--help"}, dir.path);

@@ -268,7 +268,7 @@ TEST_F(ImportTest, AWrongCallSaysHowItIsCalled) {
         {"import", "--from", "csv", "liste.ods", "liste.ods"}}) {
     const ToolRun run = RunTool(words, dir.path);
     EXPECT_EQ(run.status, 2) << words[1];
-    EXPECT_NE(run.err.find("usage: lernox import"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Aufruf: lernox import"), std::string::npos) << run.err;
   }
   EXPECT_EQ(RunTool({"import", "fehlt.csv", "OUT.BIB"}, dir.path).err,
             "fehlt.csv: No such file or directory\n");
@@ -406,7 +406,7 @@ TEST_F(ImportTest, HugeAndOddInputsAreRefusedInLittleMemory) {
 TEST_F(ImportTest, HelpAndTheEndOfOptions) {
   ToolRun run = RunTool({"import", "--help"}, dir.path);
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(run.out.starts_with("usage: lernox import ")) << run.out;
+  EXPECT_TRUE(run.out.starts_with("Aufruf: lernox import ")) << run.out;
   run = Import("--liste.csv", "a,b\n");
   EXPECT_EQ(run.status, 2);
   run = RunTool({"import", "--", "--liste.csv", "OUT.BIB"}, dir.path);

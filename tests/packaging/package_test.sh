@@ -3,14 +3,16 @@
 # lintian --pedantic finds nothing, not even an information, the desktop entry passes
 # desktop-file-validate and the metainfo appstreamcli validate, and the package holds the command,
 # the program files, the samples, the desktop entry, the icons (each of its size, the SVG the same
-# picture), metainfo, manual page and documentation. Started from the unpacked package under Xvfb,
+# picture), the MIME type of libraries, metainfo, manual page and documentation; it recommends a
+# terminal emulator, and the MIME type makes an upper-case ".BIB" a library, the desktop entry's
+# type, while a lower-case ".bib" stays BibTeX's. Started from the unpacked package under Xvfb,
 # the window's WM_CLASS is the desktop entry's StartupWMClass. Reports itself skipped (77) where
 # the tools are missing.
 set -eu
 build_dir=$1
 source_dir=$2
 for tool in cpack dpkg-deb lintian desktop-file-validate appstreamcli rsvg-convert compare file Xvfb \
-  xdotool xprop; do
+  xdotool xprop update-mime-database xdg-mime; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "skipped: $tool is not installed (see tools/packages-test.txt)"
     exit 77
@@ -44,7 +46,8 @@ usr/share/lernox/LERNOX.SET usr/share/lernox/LERNOX.MEN usr/share/applications/l
 usr/share/icons/hicolor/scalable/apps/lernox.svg usr/share/man/man1/lernox.1.gz
 usr/share/metainfo/org.example.lernox.metainfo.xml usr/share/lintian/overrides/lernox
 usr/share/lernox/lernox.hil usr/share/lernox/HANDBUCH.TXT usr/share/doc/lernox/HANDBUCH.TXT
-usr/share/doc/lernox/copyright usr/share/doc/lernox/NOTICE usr/share/lernox/lernox-blatt"
+usr/share/doc/lernox/copyright usr/share/doc/lernox/NOTICE usr/share/lernox/lernox-blatt
+usr/share/mime/packages/lernox.xml"
 for size in 16 32 48 64 128 256; do
   expected="$expected usr/share/icons/hicolor/${size}x$size/apps/lernox.png"
 done
@@ -64,6 +67,11 @@ for library in libsdl2 libespeak-ng libpango fonts-dejavu-core; do
     status=1
   }
 done
+
+dpkg-deb -f "$deb" Recommends | grep -q "x-terminal-emulator" || {
+  echo "the package does not recommend a terminal emulator: $(dpkg-deb -f "$deb" Recommends)"
+  status=1
+}
 
 dpkg-deb -x "$deb" "$scratch/root"
 # The unpacked launcher's worksheet: lernox-tool finds lernox-blatt through its links.
@@ -87,6 +95,31 @@ set -- $exec_line
 PATH="$scratch/fake:$scratch/root/usr/bin:$PATH" "$@" >/dev/null &&
   [ "$(cat "$scratch/opened" 2>/dev/null)" = "$scratch/kurs/PROBE.pdf" ] || {
   echo "the desktop action \"$exec_line\" opened no worksheet beside the library"
+  status=1
+}
+# The MIME database of the unpacked package alone, beside the system's: the desktop entry opens the
+# type its XML declares.
+mkdir -p "$scratch/mime/mime/packages"
+cp "$scratch/root/usr/share/mime/packages/lernox.xml" "$scratch/mime/mime/packages/"
+update-mime-database "$scratch/mime/mime" || status=1
+printf 'x\n' >"$scratch/VOKABELN.BIB"
+printf 'x\n' >"$scratch/literatur.bib"
+desktop_type=$(sed -n 's/^MimeType=\(.*\);$/\1/p' "$scratch/root/usr/share/applications/lernox.desktop")
+for case in "VOKABELN.BIB application/x-lernox-library" "literatur.bib text/x-bibtex"; do
+  set -- $case
+  found=$(XDG_DATA_DIRS="$scratch/mime:/usr/share" XDG_DATA_HOME="$scratch/none" \
+    xdg-mime query filetype "$scratch/$1")
+  [ "$found" = "$2" ] || {
+    echo "$1 is of the type $found, not $2"
+    status=1
+  }
+done
+[ "$desktop_type" = application/x-lernox-library ] || {
+  echo "the desktop entry opens $desktop_type"
+  status=1
+}
+grep -q '^Exec=lernox %f$' "$scratch/root/usr/share/applications/lernox.desktop" || {
+  echo "the desktop entry does not pass the file it opens"
   status=1
 }
 icons=$scratch/root/usr/share/icons/hicolor

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "platform/dos.h"
@@ -230,6 +231,20 @@ TEST(DosShell, ProgramGetsTheFilePathAsOneArgument) {
   EXPECT_EQ(access(tree.Host("BOESE").c_str(), F_OK), -1);
   EXPECT_EQ(access(tree.Host("B2").c_str(), F_OK), -1);
   EXPECT_EQ(ReadFile(tree.Host("argumente.txt")).substr(0, 2), "1|");
+
+  // A bare name that names no file in the current directory is looked up on PATH.
+  const std::string bin = tree.Host("bin");
+  std::filesystem::create_directory(bin);
+  WriteScript(bin + "/lxeditor",
+              "printf '%s|' \"$#\" \"$@\" > '" + tree.Host("argumente.txt") + "'\n");
+  const std::string saved_path = std::getenv("PATH");
+  setenv("PATH", ("relativ:" + bin + ":" + saved_path).c_str(), 1);
+  EXPECT_TRUE(DosProgramOnPath("lxeditor"));
+  EXPECT_FALSE(DosProgramOnPath("C:lxeditor"));
+  EXPECT_FALSE(DosProgramOnPath("D:\\lxeditor"));
+  DosShell("lxeditor D:\\KURSE\\MATHE.BIB");
+  setenv("PATH", saved_path.c_str(), 1);
+  EXPECT_EQ(ReadFile(tree.Host("argumente.txt")), "1|" + tree.Host("Kurse/Mathe.BIB") + "|");
 
   // A program that is not there simply returns.
   DosShell("D:\\FEHLT.EXE D:\\KURSE\\MATHE.BIB");

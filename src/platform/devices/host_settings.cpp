@@ -21,7 +21,7 @@ void ReadHostSettings() {
       HostSettings{Variable("LX_HEADLESS"), Variable("LX_CLOCK"),   Variable("LX_SOUND_LOG"),
                    Variable("LX_DRIVES"),   Variable("LX_PRINTER"), Variable("LX_ADAPTER"),
                    Variable("LX_SCALE"),    Variable("LX_SPEECH"),  Variable("LX_SPEECH_LOG"),
-                   Variable("LX_VERLAUF")};
+                   Variable("LX_VERLAUF"),  Variable("LX_LIBRARY")};
   g_host_settings_read = true;
 }
 

@@ -125,6 +125,14 @@ int DosCurrentDirectory(int drive_number, std::string& dir) {
   return 0;
 }
 
+std::string DosStartLibrary() {
+  const std::optional<std::string>& library = CurrentHostSettings().library;
+  struct stat info;
+  if (!library || library->empty() || stat(library->c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return "";
+  return DosPathOfHost(*library);
+}
+
 std::string DosPathOfHost(std::string_view host_path) {
   const std::string absolute = AbsoluteHostPath(std::string(host_path));
   DosDrive* drive = DosDriveAt(kDriveC);

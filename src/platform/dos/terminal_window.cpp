@@ -50,8 +50,9 @@ bool HasDesktop() {
   return false;
 }
 
-// The path of a program found on PATH, empty when there is none.
-std::string FindOnPath(std::string_view name) {
+}  // namespace
+
+std::string DosFindOnPath(std::string_view name) {
   const char* path = std::getenv("PATH");
   std::string_view dirs = path != nullptr ? path : "";
   while (!dirs.empty()) {
@@ -65,13 +66,11 @@ std::string FindOnPath(std::string_view name) {
   return {};
 }
 
-}  // namespace
-
 std::vector<std::string> DosEditorCommand(const std::vector<std::string>& argv) {
   if (argv.empty() || HasTerminal() || !HasDesktop() || !IsTerminalEditor(argv[0])) return argv;
   // Debian's alternative names the desktop's terminal emulator and takes -T and -e as xterm does.
-  std::string terminal = FindOnPath("x-terminal-emulator");
-  if (terminal.empty()) terminal = FindOnPath("xterm");
+  std::string terminal = DosFindOnPath("x-terminal-emulator");
+  if (terminal.empty()) terminal = DosFindOnPath("xterm");
   if (terminal.empty()) return argv;
   std::vector<std::string> command = {terminal, "-T",
                                       "LERNOX-PRO: " + std::string(BaseName(argv.back())), "-e"};

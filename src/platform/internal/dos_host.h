@@ -213,6 +213,9 @@ int64_t DosTimeStepNs(uint64_t file_system_type);
 // program, or without a desktop; else, for a program made for a terminal (nano, vi, what the
 // `editor` link names), the desktop's terminal emulator, x-terminal-emulator (or xterm) -e argv.
 std::vector<std::string> DosEditorCommand(const std::vector<std::string>& argv);
+// The path of an executable file `name` in one of the absolute directories of the host's PATH,
+// the first in its order; empty when there is none.
+std::string DosFindOnPath(std::string_view name);
 
 // Text file forms (dos_encoding.cpp): what a file open for reading holds, found from its bytes
 // read with pread through `buffer` (the position of `fd` stays): its encoding, and the line end

@@ -1,6 +1,7 @@
 // The host settings: the LX_ environment variables that tell the platform how this machine
 // differs from the DOS machine (script, clock, sound and speech logs, drives, printer, speech,
-// adapter, scale, history). They are read in one place and handed to the services that need them.
+// adapter, scale, history, the library to load at start). They are read in one place and handed to
+// the services that need them.
 #pragma once
 
 #include <optional>
@@ -19,6 +20,7 @@ struct HostSettings {
   std::optional<std::string> speech;           // LX_SPEECH
   std::optional<std::string> speech_log;       // LX_SPEECH_LOG
   std::optional<std::string> history;          // LX_VERLAUF
+  std::optional<std::string> library;          // LX_LIBRARY
 };
 
 // The settings as last read; the first use reads them.
