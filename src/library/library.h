@@ -68,13 +68,19 @@ struct LibraryReader {
   LineKind kind = LineKind::kText;
   std::string_view source;  // valid until the next read: it may lie in the file's buffer
   std::string source_storage;
-  bool utf8 = false;
+  // Whether the file is UTF-8, once known: a reader opened for one pass learns it at the end, or
+  // when a line's kind depends on it (read it through LibraryReaderIsUtf8).
+  bool utf8 = false, utf8_known = false;
   // The code page 437 form of a UTF-8 line once LibraryLineText made it (a code page 437 line is
   // its source); read it through LibraryLineText.
   bool decoded = false;
   std::string decoded_text;
 };
 LibraryReader OpenLibraryReader(std::string_view full_path);
+// A reader for a pass through the whole file: its encoding is found by the pass itself, not by a
+// pass of its own at the open.
+LibraryReader OpenLibraryReaderForOnePass(std::string_view full_path);
+bool LibraryReaderIsUtf8(LibraryReader& reader);
 // Reads the next line; false at the end of the file.
 bool NextLibraryLine(LibraryReader& reader);
 // The code page 437 form of the line read, valid as long as `source` is.

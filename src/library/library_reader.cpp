@@ -36,7 +36,7 @@ bool IsMarker(char c) {
 // become, so a line with an ASCII byte other than a blank and a marker, or with two markers, is
 // text whatever the rest becomes; only the other lines of a UTF-8 library are decoded for it.
 LineKind KindOfLineRead(LibraryReader& reader) {
-  if (!reader.utf8) return LibraryLineKind(reader.source);
+  if (reader.utf8_known && !reader.utf8) return LibraryLineKind(reader.source);
   int markers = 0;
   bool beyond_ascii = false;
   for (const char c : reader.source) {
@@ -47,7 +47,9 @@ LineKind KindOfLineRead(LibraryReader& reader) {
       return LineKind::kText;
     }
   }
-  return LibraryLineKind(beyond_ascii ? LibraryLineText(reader) : reader.source);
+  // Read either way, a line of blanks and at most one marker alone has the same kind.
+  return LibraryLineKind(beyond_ascii && LibraryReaderIsUtf8(reader) ? LibraryLineText(reader)
+                                                                     : reader.source);
 }
 
 // Counts the line just read and finds its kind.
@@ -62,8 +64,22 @@ void TakeLineRead(LibraryReader& reader) {
 LibraryReader OpenLibraryReader(std::string_view full_path) {
   LibraryReader reader;
   reader.handle = DosOpen(full_path, DosOpenMode::kInput);
-  reader.utf8 = DosIsUtf8(reader.handle);
+  LibraryReaderIsUtf8(reader);
   return reader;
+}
+
+LibraryReader OpenLibraryReaderForOnePass(std::string_view full_path) {
+  LibraryReader reader;
+  reader.handle = DosOpenForOnePass(full_path);
+  return reader;
+}
+
+bool LibraryReaderIsUtf8(LibraryReader& reader) {
+  if (!reader.utf8_known) {
+    reader.utf8 = DosIsUtf8(reader.handle);
+    reader.utf8_known = true;
+  }
+  return reader.utf8;
 }
 
 bool NextLibraryLine(LibraryReader& reader) {
@@ -79,7 +95,7 @@ bool NextBufferedLibraryLine(LibraryReader& reader) {
 }
 
 std::string_view LibraryLineText(LibraryReader& reader) {
-  if (!reader.utf8) return reader.source;
+  if (!LibraryReaderIsUtf8(reader)) return reader.source;
   if (!reader.decoded) {
     reader.decoded_text = DosUtf8ToCp437(reader.source);
     reader.decoded = true;

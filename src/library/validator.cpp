@@ -90,7 +90,7 @@ LibraryFault CheckAndLoadLibrary(std::string_view full_path) {
 
   // One pass, up to one line more than a library may have; the checks are decided after it in
   // their order, so a fault of the structure does not hide that the file is too long.
-  LibraryReader reader = OpenLibraryReader(full_path);
+  LibraryReader reader = OpenLibraryReaderForOnePass(full_path);
   std::string global_question, global_question_source;
   bool is_utf8 = false;
   RecordStructure walk;
@@ -98,17 +98,18 @@ LibraryFault CheckAndLoadLibrary(std::string_view full_path) {
   // Most lines lie whole in the file's buffer and are taken without a call that can wait.
   while (reader.number <= kMaxLibraryLines &&
          (NextBufferedLibraryLine(reader) || NextLibraryLine(reader))) {
-    if (reader.number == 1) {
-      global_question = LibraryLineText(reader);
-      global_question_source = reader.source;
-      is_utf8 = reader.utf8;
-    }
+    if (reader.number == 1) global_question_source = reader.source;
     if (walk.failed_check == RecordCheck::kNone)
       StepRecordStructure(walk, reader.number, reader.kind);
     if (reader.kind == LineKind::kStart || reader.kind == LineKind::kEnd)
       markers.push_back({reader.number, reader.kind});
   }
   const int line_count = reader.number;
+  // The pass has found the encoding; line 1 is decoded as it was read.
+  if (line_count > 0 && line_count <= kMaxLibraryLines) {
+    is_utf8 = LibraryReaderIsUtf8(reader);
+    global_question = is_utf8 ? DosUtf8ToCp437(global_question_source) : global_question_source;
+  }
   CloseLibraryReader(reader);
 
   if (line_count == 0) return Fault("ERROR: Bibliothek ist vermutlich leer ?"_cp);

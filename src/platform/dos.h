@@ -72,6 +72,11 @@ int DosFindNext();
 // file stays as it was.
 enum class DosOpenMode { kInput, kOutput, kAppend, kBinary };
 int DosOpen(std::string_view dos_path, DosOpenMode mode);
+// An input whose encoding its read finds as it goes, instead of a pass of its own over the file
+// at the open: for a reader that reads it through to its end and asks DosIsUtf8 only then (asked
+// earlier, or after Ctrl-Z ended the text, DosIsUtf8 makes that pass then). A file whose form is
+// known already takes it at once.
+int DosOpenForOnePass(std::string_view dos_path);
 void DosClose(int handle);
 bool DosEof(int handle);
 // The longest line or input field a read gives: the rest of a longer one is skipped.

@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dos_test_tree.h"
+#include "platform/internal/dos_host.h"
 
 namespace {
 
@@ -63,6 +64,55 @@ TEST(DosEncoding, FilesReadAsUtf8OnlyByTheRule) {
     bool utf8 = false;
     EXPECT_EQ(ReadLines("D:\\TEXT.BIB", utf8), c.lines) << c.name;
     EXPECT_EQ(utf8, c.utf8) << c.name;
+  }
+}
+
+// A file opened for one pass learns its form from the read itself: read to its end, or asked
+// before it, it has the form and the lines an ordinary open gives.
+TEST(DosEncoding, OnePassFindsTheFormAnOpenFinds) {
+  std::string across_a_block;
+  for (int line = 0; line < 655; ++line) across_a_block += std::string(99, 'x') + "\n";
+  const std::string cases[] = {
+      "Gr\x81\xE1"
+      "e\r\nStra\xE1"
+      "e\r\n",
+      "Grüße\nStraße\n",
+      "\xEF\xBB\xBFHaus\r\nBaum\r\n",
+      "\xEF\xBB\xBF" + across_a_block + "Bär\n",
+      "Haus\nBaum",
+      "\xC3\xA4\n\x84\n",
+      "\xC3\xA4\n\xE2\x82",
+      across_a_block + std::string(35, 'y') + "ä\n",
+      across_a_block + "ä\n\x84\n",
+      "Haus\r\n\x1A\xC3\xA4\r\n",
+      "",
+  };
+  DosTestTree tree;
+  auto source_lines = [](int handle) {
+    std::vector<std::string> lines;
+    std::string_view line;
+    std::string storage;
+    while (DosNextSourceLine(handle, line, storage)) lines.emplace_back(line);
+    return lines;
+  };
+  for (const std::string& bytes : cases) {
+    WriteFile(tree.Host("text.bib"), bytes);
+    DosForgetTextForms();
+    const int open = DosOpen("D:\\TEXT.BIB", DosOpenMode::kInput);
+    const bool utf8 = DosIsUtf8(open);
+    const std::vector<std::string> lines = source_lines(open);
+    DosClose(open);
+    for (bool ask_first : {false, true}) {
+      DosForgetTextForms();
+      const int one_pass = DosOpenForOnePass("D:\\TEXT.BIB");
+      const bool utf8_first = ask_first && DosIsUtf8(one_pass);
+      EXPECT_EQ(source_lines(one_pass), lines) << bytes.substr(0, 20);
+      EXPECT_EQ(DosIsUtf8(one_pass), utf8) << bytes.substr(0, 20) << ask_first;
+      if (ask_first) {
+        EXPECT_EQ(utf8_first, utf8) << bytes.substr(0, 20);
+      }
+      DosClose(one_pass);
+    }
   }
 }
 

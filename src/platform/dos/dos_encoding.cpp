@@ -113,23 +113,21 @@ bool FindLineEnd(std::string_view bytes, std::string_view& line_end) {
   return true;
 }
 
-// Reads the file block by block: the UTF-8 check goes on until it fails or the file ends, the
-// search for the first line's end until it is found, however long that line is.
-DosTextForm Detect(int fd, char* buffer, std::size_t buffer_bytes) {
-  DosTextForm form;
+// The form found so far from the blocks of a file, in their order from its start.
+struct BlockScan {
   Utf8Check check;
-  bool bom = false, line_end_found = false;
-  off_t offset = 0;
-  while (check.valid || !line_end_found) {
-    PlatformServeDuringWork();  // a huge file must not hold a request to end
-    ssize_t got = pread(fd, buffer, buffer_bytes, offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    std::string_view bytes(buffer, static_cast<std::size_t>(got));
-    if (offset == 0 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+  bool bom = false, line_end_found = false, first = true;
+  DosTextForm form;
+
+  // Takes the next block; returns the bytes of a byte order mark at the file's start.
+  std::size_t Take(std::string_view bytes) {
+    std::size_t mark_bytes = 0;
+    if (first && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
       bom = true;
+      mark_bytes = 3;
       bytes.remove_prefix(3);
     }
+    first = false;
     if (!line_end_found) line_end_found = FindLineEnd(bytes, form.line_end);
     // A byte order mark says what the file is; the rest need not be checked.
     if (bom) check.valid = false;
@@ -149,13 +147,36 @@ DosTextForm Detect(int fd, char* buffer, std::size_t buffer_bytes) {
       }
       check.Take(static_cast<unsigned char>(*at));
     }
+    return mark_bytes;
+  }
+
+  // Whether more blocks can still change the form.
+  bool Open() const { return check.valid || !line_end_found; }
+
+  DosTextForm Form() const {
+    DosTextForm found = form;
+    if (bom)
+      found.encoding = DosTextEncoding::kUtf8Bom;
+    else if (check.valid && check.expected == 0 && check.multi_byte)
+      found.encoding = DosTextEncoding::kUtf8;
+    return found;
+  }
+};
+
+// Reads the file block by block: the UTF-8 check goes on until it fails or the file ends, the
+// search for the first line's end until it is found, however long that line is.
+DosTextForm Detect(int fd, char* buffer, std::size_t buffer_bytes) {
+  BlockScan scan;
+  off_t offset = 0;
+  while (scan.Open()) {
+    PlatformServeDuringWork();  // a huge file must not hold a request to end
+    ssize_t got = pread(fd, buffer, buffer_bytes, offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    scan.Take(std::string_view(buffer, static_cast<std::size_t>(got)));
     offset += got;
   }
-  if (bom)
-    form.encoding = DosTextEncoding::kUtf8Bom;
-  else if (check.valid && check.expected == 0 && check.multi_byte)
-    form.encoding = DosTextEncoding::kUtf8;
-  return form;
+  return scan.Form();
 }
 
 // A file as its status shows it: what must stay the same for its form to stay the same.
@@ -195,27 +216,84 @@ bool IsWellFormedUtf8(std::string_view text) {
   return check.valid && check.expected == 0;
 }
 
-DosTextForm DosDetectTextForm(int fd, char* buffer, std::size_t buffer_bytes) {
-  FileState state;
-  if (!StateOf(fd, state)) return Detect(fd, buffer, buffer_bytes);
+namespace {
+
+std::optional<DosTextForm> FormKnownFor(const FileState& state) {
   auto known = std::find_if(g_known_forms.begin(), g_known_forms.end(),
                             [&](const KnownForm& k) { return k.state == state; });
-  if (known != g_known_forms.end()) return known->form;
-  timespec started;
-  clock_gettime(CLOCK_REALTIME, &started);
-  const DosTextForm form = Detect(fd, buffer, buffer_bytes);
-  // A change within a time step of the reading could leave the stamps as they were; a change
-  // while reading leaves the status different.
+  if (known == g_known_forms.end()) return std::nullopt;
+  return known->form;
+}
+
+int64_t NowNs() {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return Nanoseconds(now);
+}
+
+// Keeps the form found from a read that began at started_ns of the file whose status was `state`
+// then. A change within a time step of the reading could leave the stamps as they were; a change
+// while reading leaves the status different.
+void KeepFormIfSettled(int fd, const FileState& state, int64_t started_ns,
+                       const DosTextForm& form) {
   struct statfs file_system;
   FileState after;
   const int64_t step = fstatfs(fd, &file_system) == 0
                            ? DosTimeStepNs(static_cast<uint64_t>(file_system.f_type))
                            : INT64_MAX / 2;
   if (StateOf(fd, after) && after == state &&
-      std::max(state.modified_ns, state.changed_ns) < Nanoseconds(started) - step) {
+      std::max(state.modified_ns, state.changed_ns) < started_ns - step) {
     if (g_known_forms.size() == kKnownForms) g_known_forms.erase(g_known_forms.begin());
     g_known_forms.push_back({state, form});
   }
+}
+
+}  // namespace
+
+struct DosTextFormScan {
+  BlockScan scan;
+  FileState state;
+  int64_t started_ns = 0;
+};
+
+void DosTextFormScanDelete::operator()(DosTextFormScan* scan) const {
+  delete scan;
+}
+
+DosTextForm DosDetectTextForm(int fd, char* buffer, std::size_t buffer_bytes) {
+  FileState state;
+  if (!StateOf(fd, state)) return Detect(fd, buffer, buffer_bytes);
+  if (const std::optional<DosTextForm> known = FormKnownFor(state)) return *known;
+  const int64_t started_ns = NowNs();
+  const DosTextForm form = Detect(fd, buffer, buffer_bytes);
+  KeepFormIfSettled(fd, state, started_ns, form);
+  return form;
+}
+
+bool DosKnownTextForm(int fd, char* buffer, std::size_t buffer_bytes, DosTextForm& form,
+                      DosTextFormScanPtr& scan) {
+  FileState state;
+  struct stat info;
+  // Only an ordinary file is read from its start to its end as the form's pass reads it.
+  if (!StateOf(fd, state) || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    form = DosDetectTextForm(fd, buffer, buffer_bytes);
+    return true;
+  }
+  if (const std::optional<DosTextForm> known = FormKnownFor(state)) {
+    form = *known;
+    return true;
+  }
+  scan.reset(new DosTextFormScan{BlockScan{}, state, NowNs()});
+  return false;
+}
+
+std::size_t DosTextFormScanBlock(DosTextFormScan& scan, std::string_view block) {
+  return scan.scan.Take(block);
+}
+
+DosTextForm DosTextFormScanEnd(DosTextFormScan& scan, int fd) {
+  const DosTextForm form = scan.scan.Form();
+  KeepFormIfSettled(fd, scan.state, scan.started_ns, form);
   return form;
 }
 

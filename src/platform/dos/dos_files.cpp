@@ -45,6 +45,8 @@ struct OpenFile {
   bool bom = false;     // a text file read begins with a byte order mark
   // What ends a line written (an output), or the first line of a file read (an input).
   std::string_view line_end = "\r\n";
+  // An input whose form (utf8, bom, line_end) its read is still finding.
+  DosTextFormScanPtr form_scan;
   std::string output;
   // Output: the hidden file written, the name it takes at close, and whether a write failed
   // (then it never takes the name).
@@ -58,6 +60,26 @@ std::string g_utf8_line;
 
 bool IsReadMode(DosOpenMode mode) {
   return mode == DosOpenMode::kInput || mode == DosOpenMode::kBinary;
+}
+
+void TakeForm(OpenFile& file, const DosTextForm& form) {
+  file.utf8 = form.encoding != DosTextEncoding::kCp437;
+  file.bom = form.encoding == DosTextEncoding::kUtf8Bom;
+  file.line_end = form.line_end;
+  file.form_scan.reset();
+}
+
+// The file's form, found by a pass of its own when its read has not met the end yet (in a buffer
+// of its own: the file's holds what is still to read).
+OpenFile& Formed(OpenFile& file) {
+  if (file.form_scan) {
+    // Before the first block the read has not passed a byte order mark yet.
+    const bool nothing_read = file.input_end == 0 && !file.at_end;
+    const auto buffer = std::make_unique<char[]>(kBufferBytes);
+    TakeForm(file, DosDetectTextForm(file.fd, buffer.get(), kBufferBytes));
+    if (nothing_read && file.bom) (void)lseek(file.fd, 3, SEEK_SET);
+  }
+  return file;
 }
 
 OpenFile* FileOf(int handle) {
@@ -117,10 +139,14 @@ bool Refill(OpenFile& file) {
     if (got < 0) DosRaise(DosErrorFromErrno(errno), file.dos_path);
     if (got <= 0) {
       file.at_end = true;
+      if (got == 0 && file.form_scan) TakeForm(file, DosTextFormScanEnd(*file.form_scan, file.fd));
       return false;
     }
     file.input_pos = 0;
     file.input_end = static_cast<std::size_t>(got);
+    if (file.form_scan)
+      file.input_pos =
+          DosTextFormScanBlock(*file.form_scan, std::string_view(file.input.get(), file.input_end));
     return true;
   }
 }
@@ -441,7 +467,9 @@ int FinishTempFile(OpenFile& file, int error) {
 
 }  // namespace
 
-int DosOpen(std::string_view dos_path, DosOpenMode mode) {
+namespace {
+
+int Open(std::string_view dos_path, DosOpenMode mode, bool form_from_read) {
   auto file = std::make_unique<OpenFile>();
   file->mode = mode;
   file->dos_path = std::string(dos_path);
@@ -471,10 +499,15 @@ int DosOpen(std::string_view dos_path, DosOpenMode mode) {
   }
   if (error == 0) file->fd = OpenHostFile(place, *file, error);
   if (file->fd >= 0 && mode == DosOpenMode::kInput) {
-    const DosTextForm form = DosDetectTextForm(file->fd, file->input.get(), file->input_bytes);
-    file->utf8 = form.encoding != DosTextEncoding::kCp437;
-    file->bom = form.encoding == DosTextEncoding::kUtf8Bom;
-    file->line_end = form.line_end;
+    DosTextForm form;
+    DosTextFormScanPtr scan;
+    if (!form_from_read) {
+      TakeForm(*file, DosDetectTextForm(file->fd, file->input.get(), file->input_bytes));
+    } else if (DosKnownTextForm(file->fd, file->input.get(), file->input_bytes, form, scan)) {
+      TakeForm(*file, form);
+    } else {
+      file->form_scan = std::move(scan);  // the read skips a byte order mark itself
+    }
     if (file->bom) (void)lseek(file->fd, 3, SEEK_SET);
   }
   if (file->fd >= 0 && !place.exists) DosListingChanged(place.host_dir);
@@ -483,6 +516,16 @@ int DosOpen(std::string_view dos_path, DosOpenMode mode) {
     return 0;
   }
   return AddFile(std::move(file));
+}
+
+}  // namespace
+
+int DosOpen(std::string_view dos_path, DosOpenMode mode) {
+  return Open(dos_path, mode, false);
+}
+
+int DosOpenForOnePass(std::string_view dos_path) {
+  return Open(dos_path, DosOpenMode::kInput, true);
 }
 
 void DosClose(int handle) {
@@ -530,7 +573,7 @@ void DropSplitCharacter(std::string& bytes) {
 void DosAppendLine(int handle, std::string& text) {
   OpenFile* file = ReadableFile(handle);
   if (file == nullptr) return;
-  if (!file->utf8) {
+  if (!Formed(*file).utf8) {
     TakeLine(*file, &text);
     return;
   }
@@ -560,7 +603,7 @@ void DosReadSourceLine(int handle, std::string& source) {
   OpenFile* file = ReadableFile(handle);
   if (file == nullptr) return;
   TakeLine(*file, &source);
-  if (file->utf8 && source.size() == kDosMaxLineBytes) DropSplitCharacter(source);
+  if (source.size() == kDosMaxLineBytes && Formed(*file).utf8) DropSplitCharacter(source);
 }
 
 bool DosNextBufferedSourceLine(int handle, std::string_view& line) {
@@ -603,14 +646,14 @@ std::string DosReadField(int handle) {
       ++file->input_pos;
     else
       SkipLineEnd(*file);
-    return file->utf8 ? DosUtf8ToCp437(field) : field;
+    return Formed(*file).utf8 ? DosUtf8ToCp437(field) : field;
   }
   if (TakeUntil(*file, kFieldEnd, &field) == ',')
     ++file->input_pos;
   else
     SkipLineEnd(*file);
   while (!field.empty() && field.back() == ' ') field.pop_back();
-  return file->utf8 ? DosUtf8ToCp437(field) : field;
+  return Formed(*file).utf8 ? DosUtf8ToCp437(field) : field;
 }
 
 std::string DosReadBytes(int handle, std::size_t count) {
@@ -685,15 +728,16 @@ void DosWriteSourceLine(int handle, std::string_view source_line) {
 }
 
 bool DosIsUtf8(int handle) {
-  const OpenFile* file = FileOf(handle);
-  return file != nullptr && file->utf8;
+  OpenFile* file = FileOf(handle);
+  return file != nullptr && Formed(*file).utf8;
 }
 
 void DosWriteLike(int handle, int source) {
   OpenFile* file = FileOf(handle);
-  const OpenFile* model = FileOf(source);
+  OpenFile* model = FileOf(source);
   if (file == nullptr || IsReadMode(file->mode) || model == nullptr || !IsReadMode(model->mode))
     return;
+  Formed(*model);
   file->utf8 = model->utf8;
   // A printer's lines end as a printer expects them, and no byte order mark goes to paper.
   if (file->is_printer) return;

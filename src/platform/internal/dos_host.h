@@ -228,6 +228,20 @@ struct DosTextForm {
   std::string_view line_end = "\r\n";
 };
 DosTextForm DosDetectTextForm(int fd, char* buffer, std::size_t buffer_bytes);
+// The same form found by the one read of a file instead of a pass of its own: when the form is
+// not known yet (false), `scan` is begun; DosTextFormScanBlock takes every block the read takes,
+// in order from the file's start (it returns the bytes of a byte order mark that begins the
+// first), and DosTextFormScanEnd gives the form once the read has met the file's end. A file
+// other than an ordinary one has its form found at once, as DosDetectTextForm finds it (true).
+struct DosTextFormScan;
+struct DosTextFormScanDelete {
+  void operator()(DosTextFormScan* scan) const;
+};
+using DosTextFormScanPtr = std::unique_ptr<DosTextFormScan, DosTextFormScanDelete>;
+bool DosKnownTextForm(int fd, char* buffer, std::size_t buffer_bytes, DosTextForm& form,
+                      DosTextFormScanPtr& scan);
+std::size_t DosTextFormScanBlock(DosTextFormScan& scan, std::string_view block);
+DosTextForm DosTextFormScanEnd(DosTextFormScan& scan, int fd);
 // Forgets the forms found.
 void DosForgetTextForms();
 // Code page 437 to UTF-8; NUL, tab, CR and LF stay, other control bytes become the page's symbols.
