@@ -3,9 +3,13 @@
 // teacher's report of the hand-ins.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,23 @@ constexpr std::string_view kClassHelp =
 
 constexpr std::string_view kMirrorFolder = "KLASSE";
 constexpr std::size_t kListLimit_bytes = 64u << 20;
+
+// A folder of its own under the temporary directory, removed with its files at the end.
+struct TempFolder {
+  std::string path;
+  TempFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base != nullptr && base[0] == '/' ? base : "/tmp") + "/lernox-abgaben.XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+};
 
 int Connect(const std::vector<std::string>& words) {
   const CommandWords read = ReadCommandWords(words, {"--code"});
@@ -149,6 +170,108 @@ int FetchCommand(const std::vector<std::string>& words) {
   return Fetch(connection.lists_url, user_folder + "/" + std::string(kMirrorFolder));
 }
 
+constexpr std::string_view kEvaluateHelp =
+    "\nauswertung: liest alle Abgaben (CODE-ZEIT-ZUFALL.csv) aus einem Ordner oder von der\n"
+    "  Freigabe der Abgaben (mit dem Zugang der Lehrkraft) und zeigt je Code Runden,\n"
+    "  Antworten, richtig, Minuten und den letzten Tag, dazu die Datensätze, die die meisten\n"
+    "  Schüler falsch beantwortet haben, mit den falschen Antworten mehrerer Schüler.\n"
+    "  --html DATEI          die Auswertung als HTML mit Diagrammen\n"
+    "  --fehlerliste DATEI   eine Bibliothek der meistverfehlten Datensätze\n"
+    "  --listen ORDNER       wo die Bibliotheken dafür liegen (Vorgabe: ORDNER der Abgaben)\n";
+constexpr std::size_t kHandInLimit_bytes = 64u << 20;
+
+// The hand-ins of a share, copied into a folder of their own.
+std::string FetchHandIns(const std::string& url, const std::string& folder) {
+  std::vector<WebDavEntry> entries;
+  const WebDavAnswer listing = WebDavList(url, entries);
+  if (!listing.error.empty()) return listing.error;
+  for (const WebDavEntry& entry : entries) {
+    if (entry.is_folder || ClassCodeOfHandIn(entry.name).empty()) continue;
+    std::string bytes, etag;
+    const WebDavAnswer answer =
+        WebDavGet(url + UrlSegment(entry.name), kHandInLimit_bytes, bytes, etag);
+    if (!answer.error.empty()) return entry.name + ": " + answer.error;
+    if (const std::string error = ReplaceHostFile(folder + "/" + entry.name, bytes, nullptr);
+        !error.empty())
+      return entry.name + ": " + error;
+  }
+  return "";
+}
+
+int Evaluate(const std::vector<std::string>& words) {
+  const CommandWords read = ReadCommandWords(words, {"--html", "--fehlerliste", "--listen"});
+  if (read.help) return PrintHelp(kClassUsage, kEvaluateHelp);
+  if (!read.error.empty()) return UsageError("klasse", kClassUsage, read.error);
+  if (read.operands.size() != 1)
+    return UsageError("klasse", kClassUsage, "auswertung: die Abgaben (URL oder ORDNER) angeben");
+  std::string html_path, library_path, lists_folder;
+  for (const auto& [name, value] : read.options) {
+    if (name == "--html") html_path = value;
+    if (name == "--fehlerliste") library_path = value;
+    if (name == "--listen") lists_folder = value;
+  }
+  std::string folder = read.operands[0];
+  std::unique_ptr<TempFolder> fetched;
+  if (!ShareFolderUrl(folder).empty()) {
+    fetched = std::make_unique<TempFolder>();
+    if (const std::string error = FetchHandIns(ShareFolderUrl(folder), fetched->path);
+        !error.empty()) {
+      std::fprintf(stderr, "lernox klasse auswertung: %s: %s\n", folder.c_str(), error.c_str());
+      return kExitUnreadable;
+    }
+    folder = fetched->path;
+  }
+  std::error_code listing_error;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, listing_error))
+    if (entry.is_regular_file() && !ClassCodeOfHandIn(entry.path().filename().string()).empty())
+      names.push_back(entry.path().filename().string());
+  if (listing_error) {
+    std::fprintf(stderr, "lernox klasse auswertung: %s: %s\n", folder.c_str(),
+                 listing_error.message().c_str());
+    return kExitUnreadable;
+  }
+  std::sort(names.begin(), names.end());
+  ClassReport report;
+  for (const std::string& name : names) {
+    HostInput input;
+    std::string bytes;
+    std::string error = OpenHostInput(folder + "/" + name, input);
+    if (error.empty()) error = ReadWholeHostInput(input, kHandInLimit_bytes, bytes);
+    CloseHostInput(input);
+    if (!error.empty()) {
+      std::fprintf(stderr, "lernox klasse auswertung: %s: %s\n", name.c_str(), error.c_str());
+      continue;
+    }
+    AddHandIn(report, ClassCodeOfHandIn(name), bytes);
+  }
+  FinishClassReport(report);
+  std::fputs(ClassReportSummary(report).c_str(), stdout);
+  int status = kExitOk;
+  if (!html_path.empty()) {
+    if (const std::string error = ReplaceHostFile(html_path, ClassReportHtml(report), nullptr);
+        !error.empty()) {
+      std::fprintf(stderr, "lernox klasse auswertung: %s: %s\n", html_path.c_str(), error.c_str());
+      status = kExitUnreadable;
+    }
+  }
+  if (!library_path.empty()) {
+    std::string bytes;
+    int record_count = 0;
+    std::string error = BuildMissedLibrary(
+        report, lists_folder.empty() ? read.operands[0] : lists_folder, bytes, record_count);
+    if (error.empty()) error = ReplaceHostFile(library_path, bytes, nullptr);
+    if (!error.empty()) {
+      std::fprintf(stderr, "lernox klasse auswertung: --fehlerliste %s: %s\n", library_path.c_str(),
+                   error.c_str());
+      status = kExitUnreadable;
+    } else {
+      std::printf("%s: OK, %d Fragen\n", library_path.c_str(), record_count);
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 int ClassCommand(const std::vector<std::string>& words) {
@@ -158,5 +281,6 @@ int ClassCommand(const std::vector<std::string>& words) {
   const std::vector<std::string> rest(words.begin() + 1, words.end());
   if (words[0] == "verbinden") return Connect(rest);
   if (words[0] == "holen") return FetchCommand(rest);
+  if (words[0] == "auswertung") return Evaluate(rest);
   return UsageError("klasse", kClassUsage, "unbekannt: " + words[0]);
 }

@@ -4,9 +4,15 @@
 // files never load the HTTP library.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "history/history_report.h"
 
 int ClassCommand(const std::vector<std::string>& words);
 int HandInCommand(const std::vector<std::string>& words);
@@ -57,3 +63,33 @@ WebDavAnswer WebDavPutNew(const std::string& url, std::string_view bytes);
 std::string UrlSegment(std::string_view name);
 // A name the server lists that may become a local file: one path segment, not hidden.
 bool IsSafeFileName(std::string_view name);
+
+// ---- The teacher's report ----
+
+// A record as the class answered it: its library by file name, which pupils (codes) were asked
+// it, which answered it wrong, and each wrong answer with the pupils who typed it.
+struct ClassRecord {
+  std::string library, question;
+  int record = 0;
+  std::set<std::string> asked_by, wrong_by;
+  std::map<std::string, std::set<std::string>> wrong_answers;
+};
+struct ClassReport {
+  std::map<std::string, HistoryReport> pupils;  // by code
+  std::map<std::pair<std::string, int>, ClassRecord> records;
+  int64_t hand_ins = 0, skipped_lines = 0;
+};
+// The code of a hand-in's file name CODE-YYYYMMDDTHHMMSS-RAND.csv; empty for another name.
+std::string ClassCodeOfHandIn(std::string_view file_name);
+void AddHandIn(ClassReport& report, const std::string& code, std::string_view bytes);
+void FinishClassReport(ClassReport& report);
+// The records most pupils answered wrong, most first, at most `count`.
+std::vector<const ClassRecord*> MostMissedRecords(const ClassReport& report, std::size_t count);
+// The wrong answers of a record that two or more pupils typed, with how many, most first.
+std::vector<std::pair<std::string, std::size_t>> SharedWrongAnswers(const ClassRecord& record);
+std::string ClassReportSummary(const ClassReport& report);
+std::string ClassReportHtml(const ClassReport& report);
+// The library of the class's most-missed records, their texts read from the libraries in
+// `lists_folder`; a message or empty.
+std::string BuildMissedLibrary(const ClassReport& report, const std::string& lists_folder,
+                               std::string& bytes, int& record_count);

@@ -1,5 +1,4 @@
 // lernox-klasse: dispatches the launcher's class commands `klasse` and `abgeben`.
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,9 +7,9 @@
 #include "lernox/lernox_tool.h"
 
 int main(int argc, char** argv) {
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
-  RemoveTemporaryOnSignals();
+  // As lernox-tool: SIGPIPE and SIGXFSZ ignored, an output's temporary file removed on a signal,
+  // the inputs' drive mapped for the libraries the report reads.
+  PrepareToolProcess();
   std::vector<std::string> words(argv + 1, argv + argc);
   if (words.empty()) {
     std::fprintf(stderr, "usage: %s       %s", std::string(kClassUsage).c_str(),

@@ -139,8 +139,10 @@ WebDavAnswer Perform(const std::string& url, const char* method,
     answer.error = "die HTTP-Bibliothek startet nicht";
     return answer;
   }
-  std::string password;
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  // The password once given holds for the server's other calls of this run; it is kept in memory
+  // only.
+  static std::string password;
+  for (int attempt = password.empty() ? 0 : 1; attempt < 2; ++attempt) {
     CURL* curl = curl_easy_init();
     if (curl == nullptr) {
       answer.error = "die HTTP-Bibliothek startet nicht";

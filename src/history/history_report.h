@@ -97,6 +97,9 @@ int64_t MinutesOf(int64_t seconds);
 std::string ReportSummary(const HistoryReport& report);
 // The report as one HTML file in UTF-8.
 std::string ReportHtml(const HistoryReport& report);
+// What reports in the same style share: a text for HTML (& < > " ' escaped), and the style sheet.
+std::string HtmlEscaped(std::string_view text);
+extern const std::string_view kReportStyle;
 
 // The report of a history's bytes and a run log's bytes, as the page asks for it.
 std::string HistoryReportHtml(std::string_view history, std::string_view old_history,

@@ -270,7 +270,9 @@ void AppendCalendar(std::string& html, const HistoryReport& report) {
   html += "</svg>\n";
 }
 
-constexpr std::string_view kStyle =
+}  // namespace
+
+const std::string_view kReportStyle =
     "body{font-family:'DejaVu Sans Mono',monospace;background:#FFFFFF;color:#000000;"
     "margin:1em 2em}"
     "h1{background:#0000AA;color:#FFFFFF;padding:4px 8px;font-size:1.4em}"
@@ -280,7 +282,9 @@ constexpr std::string_view kStyle =
     "svg text{font-size:11px;font-family:'DejaVu Sans Mono',monospace}"
     ".legende{font-size:0.9em}";
 
-}  // namespace
+std::string HtmlEscaped(std::string_view text) {
+  return Escaped(text);
+}
 
 std::string ReportHtml(const HistoryReport& report) {
   const ReportOverall overall = OverallTotals(report);
@@ -290,7 +294,7 @@ std::string ReportHtml(const HistoryReport& report) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>LERNOX-PRO Lernverlauf</title>\n<style>";
-  html += kStyle;
+  html += kReportStyle;
   html += "</style>\n</head>\n<body>\n<h1>LERNOX-PRO Lernverlauf</h1>\n";
 
   html += "<table id=\"gesamt\">\n";
