@@ -58,7 +58,7 @@ int main() {
                   kRuns,
                   [&] {
                     ReadRecord(dos_path, RecordStartLine(last_entry), RecordEndLine(last_entry),
-                               RecordBuffer, RecordSourceBuffer, 0, "");
+                               RecordBuffer, RecordSourceBuffer);
                   },
                   [&] { GetlinePass(host_path); }));
   }

@@ -1,6 +1,7 @@
-// Fuzz target: any bytes as a library file through the validator, the record index and the reading
-// of the indexed records, with and without appending; no input may crash, hang or read out of
-// bounds. Messages are answered at once by a back end whose keyboard always holds Esc.
+// Fuzz target: any bytes as a library file through the validator, the record index, the reading
+// of the indexed records and the error library of the records left unread; no input may crash,
+// hang or read out of bounds. Messages are answered at once by a back end whose keyboard always
+// holds Esc.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "learning/internal/learning_internal.h"
 #include "library/internal/library_internal.h"
 #include "memory_drive.h"
 #include "platform/platform.h"
@@ -15,7 +17,7 @@
 
 namespace {
 
-constexpr std::string_view kLibrary = "Z:\\LIB.BIB", kAppend = "Z:\\FEHLER.BIB";
+constexpr std::string_view kLibrary = "Z:\\LIB.BIB", kErrors = "Z:\\FEHLER.BIB";
 
 const MemoryDrive& Drive() {
   static const MemoryDrive drive;  // this run's own, removed at exit
@@ -40,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ValidateLibrary(kLibrary);
   if (LibraryStatus != kLibraryValid) {
     // Whatever the failed pass left, reading the whole file as one record stays in the buffer.
-    ReadRecord(kLibrary, 1, kMaxLibraryLines, RecordBuffer, RecordSourceBuffer, 0, "");
+    ReadRecord(kLibrary, 1, kMaxLibraryLines, RecordBuffer, RecordSourceBuffer);
     return 0;
   }
   if (RecordIndex.size() != static_cast<size_t>(RecordCount) + 1) std::abort();
@@ -53,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     last_read = record;
     const std::string& entry = RecordIndex[static_cast<size_t>(record)];
     ReadRecord(kLibrary, RecordStartLine(entry), RecordEndLine(entry), RecordBuffer,
-               RecordSourceBuffer, record % 2, kAppend);
+               RecordSourceBuffer);
     int separator_slot = 0, end_slot = 0;
     FindRecordMarkers(RecordBuffer, separator_slot, end_slot);
     if (separator_slot < 0 || separator_slot > kRecordBufferSlots || end_slot < 0 ||
@@ -62,5 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetRecordMark(record, '1');
     if (RecordMark(RecordIndex[static_cast<size_t>(record)]) != '1' && !entry.empty()) std::abort();
   }
+  // The records not read, as the error library of a round in order that ends on them.
+  LibraryLocation.full_path = kLibrary;
+  WriteErrorLibrary(kErrors);
   return 0;
 }

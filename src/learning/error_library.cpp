@@ -18,31 +18,24 @@ bool EndsOnMarks(std::string_view mode) {
 
 void WriteErrorLibrary(std::string_view path) {
   const bool by_wrong_answers = EndsOnMarks(Settings[kQuestionMode]);
-  const int library = DosOpen(LibraryLocation.full_path, DosOpenMode::kInput);
+  LibraryReader reader = OpenLibraryReader(LibraryLocation.full_path);
   // One output, so that the new library appears under its name only once it is complete, and in
   // the text form of the library it comes from, with its lines' own bytes.
   const int handle = DosOpen(path, DosOpenMode::kOutput);
-  DosWriteLike(handle, library);
+  DosWriteLike(handle, reader.handle);
   DosWriteSourceLine(handle, GlobalQuestionSource);
   // The records lie in file order, so one pass over the library copies the lines of every error
   // record as the reading passes them, each without the blanks at its ends.
-  int line_number = 0;
-  std::string source;
   for (int n = 1; n <= RecordCount; ++n) {
     const std::string& entry = RecordIndex[static_cast<size_t>(n)];
     const bool is_error = by_wrong_answers ? AnsweredWrongInRound[static_cast<size_t>(n)] == 1
                                            : RecordMark(entry) == '0';
     if (!is_error) continue;
-    const int start_line = RecordStartLine(entry), end_line = RecordEndLine(entry);
-    while (line_number < end_line && !DosEof(library)) {
-      if (++line_number < start_line) {
-        DosSkipLine(library);
-        continue;
-      }
-      DosReadSourceLine(library, source);
-      DosWriteSourceLine(handle, TrimBlanks(source));
-    }
+    SkipLibraryLinesBefore(reader, RecordStartLine(entry));
+    const int end_line = RecordEndLine(entry);
+    while (reader.number < end_line && NextLibraryLine(reader))
+      DosWriteSourceLine(handle, TrimBlanks(reader.source));
   }
-  DosClose(library);
+  CloseLibraryReader(reader);
   DosClose(handle);
 }

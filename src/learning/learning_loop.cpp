@@ -23,7 +23,7 @@ std::string FirstAnswerLine(const RecordSlots& buffer = RecordBuffer) {
 void ReadQuestion() {
   const std::string& entry = RecordIndex[static_cast<size_t>(QuestionPosition)];
   ReadRecord(LibraryLocation.full_path, RecordStartLine(entry), RecordEndLine(entry), RecordBuffer,
-             RecordSourceBuffer, 0, "");
+             RecordSourceBuffer);
   FindRecordMarkers(RecordBuffer, QuestionSeparatorSlot, QuestionEndSlot);
   ShowQuestion(QuestionSeparatorSlot, QuestionPosition);
   QuestionShownAt_ms = ClockStampMs();

@@ -116,10 +116,8 @@ void ValidateLibrary(std::string_view full_path);
 // Fills slots 1 to 300 of buffer with the lines start_line to end_line of the library (blanks
 // removed at both ends; slots behind the record empty), in code page 437 for the screen and the
 // answer check, and the same slots of source_buffer with the lines' bytes as the file holds them.
-// With append_flag 1 the same lines are also appended, as the file holds them, to the file at
-// append_path, which is created when missing.
 void ReadRecord(std::string_view full_path, int start_line, int end_line, RecordSlots& buffer,
-                RecordSlots& source_buffer, int append_flag, std::string_view append_path);
+                RecordSlots& source_buffer);
 
 // The last slot of buffer holding "#" (separator_slot) and the last holding ")" (end_slot), 0 when
 // there is none.

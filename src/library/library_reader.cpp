@@ -1,6 +1,8 @@
 // The one reader of the library format: the lines of a library file in one pass, each with its
 // number, its kind ("(", "#", ")" or text), its code page 437 form and its bytes as the file holds
-// them. The validator, the record index, reading a record and the mirror all read through it.
+// them. Every reader of a library goes through it: the validation, reading a record, printing,
+// the mirror's copy, the error library, and the command-line program's check, export and
+// worksheet.
 #include <string>
 
 #include "library/internal/library_internal.h"

@@ -17,15 +17,11 @@ void PrintLibrary(std::string_view full_path) {
   // the program: the print runs to the end and the user hears of it once.
   DosArmErrorTrap();
   const int printer = DosOpen(kPrinter, DosOpenMode::kOutput);
-  const int library = DosOpen(full_path, DosOpenMode::kInput);
+  LibraryReader reader = OpenLibraryReader(full_path);
   // The printer gets the library's own bytes, and knows whether they are UTF-8.
-  DosWriteLike(printer, library);
-  std::string source;
-  while (!DosEof(library)) {
-    DosReadSourceLine(library, source);
-    DosWriteSourceLine(printer, source);
-  }
-  DosClose(library);
+  DosWriteLike(printer, reader.handle);
+  while (NextLibraryLine(reader)) DosWriteSourceLine(printer, reader.source);
+  CloseLibraryReader(reader);
   DosClose(printer);
   if (DosDisarmErrorTrap() != 0) {
     // The message line has no room for why: the print command's first line says it.

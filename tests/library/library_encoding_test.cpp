@@ -51,7 +51,7 @@ Loaded Load(const std::string& path) {
   ValidateLibrary(path);
   Loaded loaded{LibraryStatus, RecordCount, GlobalQuestion, RecordIndex, {}};
   ReadRecord(path, RecordStartLine(RecordIndex[2]), RecordEndLine(RecordIndex[2]), RecordBuffer,
-             RecordSourceBuffer, 0, "");
+             RecordSourceBuffer);
   loaded.second_record.assign(RecordBuffer.begin() + 1, RecordBuffer.begin() + 7);
   return loaded;
 }
@@ -77,7 +77,7 @@ TEST_F(LibraryEncoding, ATypedUmlautIsRightAgainstAUtf8Answer) {
   const std::string path = WriteLibrary(Utf8Lf());
   ValidateLibrary(path);
   ReadRecord(path, RecordStartLine(RecordIndex[2]), RecordEndLine(RecordIndex[2]), RecordBuffer,
-             RecordSourceBuffer, 0, "");
+             RecordSourceBuffer);
   int separator_slot = 0, end_slot = 0;
   FindRecordMarkers(RecordBuffer, separator_slot, end_slot);
   EXPECT_EQ(

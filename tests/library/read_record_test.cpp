@@ -1,5 +1,4 @@
-// Reading one record into the record buffer, appending it to a second file, and finding its
-// separator and end slots.
+// Reading one record into the record buffer and finding its separator and end slots.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,7 +39,7 @@ std::vector<std::string> Slots(int first, int last) {
 TEST_F(ReadRecordTest, FillsTheBufferWithStrippedLinesAndEmptiesTheRest) {
   std::string path = WriteLibrary(CrLfLines(kLibrary));
   for (std::string& slot : RecordBuffer) slot = "alt";
-  ReadRecord(path, 2, 7, RecordBuffer, RecordSourceBuffer, 0, "");
+  ReadRecord(path, 2, 7, RecordBuffer, RecordSourceBuffer);
   EXPECT_EQ(Slots(1, 6), (std::vector<std::string>{"(", "Haus", "#", "house", "home", ")"}));
   EXPECT_EQ(Slots(7, 300), std::vector<std::string>(294));
   EXPECT_EQ(RecordBuffer[0], "alt") << "slot 0 is not used";
@@ -56,7 +55,7 @@ TEST_F(ReadRecordTest, TheLaterOfTwoSeparatorsIsTheOneFound) {
   ValidateLibrary(path);
   ASSERT_EQ(RecordIndex[3], "14 21 0");
   ReadRecord(path, RecordStartLine(RecordIndex[3]), RecordEndLine(RecordIndex[3]), RecordBuffer,
-             RecordSourceBuffer, 0, "");
+             RecordSourceBuffer);
   int separator_slot = 0, end_slot = 0;
   FindRecordMarkers(RecordBuffer, separator_slot, end_slot);
   EXPECT_EQ(separator_slot, 5);
@@ -71,37 +70,11 @@ TEST_F(ReadRecordTest, AnEmptyBufferHasNoMarkers) {
   EXPECT_EQ(end_slot, 0);
 }
 
-TEST_F(ReadRecordTest, AppendingWritesWellFormedRecordsThatValidate) {
-  std::string path = WriteLibrary(CrLfLines(kLibrary));
-  ValidateLibrary(path);
-  ASSERT_EQ(LibraryStatus, kLibraryValid);
-  std::string errors = DosPath("FEHLER.BIB");
-  WriteFile(dir.File("FEHLER.BIB"), "Vokabeln Englisch\r\n");
-  for (int record : {1, 3})
-    ReadRecord(path, RecordStartLine(RecordIndex[record]), RecordEndLine(RecordIndex[record]),
-               RecordBuffer, RecordSourceBuffer, 1, errors);
-  EXPECT_EQ(ReadFile(dir.File("FEHLER.BIB")),
-            CrLfLines({"Vokabeln Englisch", "(", "Haus", "#", "house", "home", ")", "(", "Frage",
-                       "#", "noch Frage", "#", "", "Antwort", ")"}));
-  EXPECT_EQ(Slots(1, 8),
-            (std::vector<std::string>{"(", "Frage", "#", "noch Frage", "#", "", "Antwort", ")"}));
-
-  ValidateLibrary(errors);
-  EXPECT_EQ(LibraryStatus, kLibraryValid);
-  EXPECT_EQ(RecordIndex, (std::vector<std::string>{"", "2 7 0", "8 15 0"}));
-}
-
-TEST_F(ReadRecordTest, AppendingCreatesAMissingFile) {
-  std::string path = WriteLibrary("G\n(\nBaum\n#\ntree\n)");
-  ReadRecord(path, 2, 6, RecordBuffer, RecordSourceBuffer, 1, DosPath("NEU.BIB"));
-  EXPECT_EQ(ReadFile(dir.File("NEU.BIB")), "(\nBaum\n#\ntree\n)\n") << "the library's line ends";
-}
-
 TEST_F(ReadRecordTest, LinesMissingSinceTheValidationStayEmpty) {
   std::string path = WriteLibrary(CrLfLines(kLibrary));
   ValidateLibrary(path);
   WriteLibrary(CrLfLines({"Vokabeln Englisch", "(", "Haus", "#"}));
-  ReadRecord(path, 2, 7, RecordBuffer, RecordSourceBuffer, 0, "");
+  ReadRecord(path, 2, 7, RecordBuffer, RecordSourceBuffer);
   EXPECT_EQ(Slots(1, 5), (std::vector<std::string>{"(", "Haus", "#", "", ""}));
   EXPECT_EQ(backend.Polls(PollKind::kKeyboard), 0);
 }
