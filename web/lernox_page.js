@@ -351,18 +351,68 @@
     document.getElementById('download').addEventListener('click', function () {
       fillDownloadChoice();
       if (!choice.value) return;
-      var blob = new Blob([FS.readFile(choice.value)], { type: 'application/octet-stream' });
-      var link = document.createElement('a');
-      link.href = URL.createObjectURL(blob);
-      link.download = choice.value.substring(choice.value.lastIndexOf('/') + 1);
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      setTimeout(function () {
-        URL.revokeObjectURL(link.href);
-      }, 1000);
+      offerDownload(FS.readFile(choice.value), choice.value.substring(choice.value.lastIndexOf('/') + 1));
     });
     fillDownloadChoice();
+    setUpHistoryButtons();
+  }
+
+  function offerDownload(bytes, name) {
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () {
+      URL.revokeObjectURL(link.href);
+    }, 1000);
+  }
+
+  // --- the learning history ------------------------------------------------------------------
+
+  function userFileBytes(name) {
+    var path = USER + '/' + name;
+    return FS.analyzePath(path).exists ? FS.readFile(path) : new Uint8Array(0);
+  }
+
+  // The report the program's own code makes of the learner's history and run log (the same as
+  // the lernox command's), ending its charts today.
+  function historyReport() {
+    var now = new Date();
+    var today = now.getFullYear() + '-' + String(now.getMonth() + 1).padStart(2, '0') + '-' +
+                String(now.getDate()).padStart(2, '0');
+    var parts = [userFileBytes('VERLAUF.CSV'), userFileBytes('VERLAUF.1.CSV'),
+                 userFileBytes('LERNOX.LOG'), new TextEncoder().encode(today + '\0')];
+    var pointers = parts.map(function (bytes) {
+      var pointer = _malloc(bytes.length + 1);
+      HEAPU8.set(bytes, pointer);
+      return pointer;
+    });
+    var report = _lx_history_report(pointers[0], parts[0].length, pointers[1], parts[1].length,
+                                    pointers[2], parts[2].length, pointers[3]);
+    var html = HEAPU8.slice(report, report + _lx_history_report_bytes());
+    pointers.forEach(function (pointer) {
+      _free(pointer);
+    });
+    return html;
+  }
+
+  function setUpHistoryButtons() {
+    document.getElementById('history').addEventListener('click', function () {
+      var url = URL.createObjectURL(new Blob([historyReport()], { type: 'text/html' }));
+      if (!window.open(url, '_blank')) say('Der Browser hat das Fenster des Lernverlaufs blockiert.');
+      setTimeout(function () {
+        URL.revokeObjectURL(url);
+      }, 60000);
+    });
+    document.getElementById('history-download').addEventListener('click', function () {
+      if (!FS.analyzePath(USER + '/VERLAUF.CSV').exists) {
+        say('Noch kein Lernverlauf: erst eine Runde lernen.');
+        return;
+      }
+      offerDownload(FS.readFile(USER + '/VERLAUF.CSV'), 'VERLAUF.CSV');
+    });
   }
 
   // --- start --------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The page in Debian's Chromium, driven with playwright-core: the main menu equals the native
 // headless shot pixel for pixel; a round on a library loaded with the page's button, one answer
-// right and one wrong, its error library kept and downloaded; the run log and a changed settings
+// right and one wrong, its error library kept and downloaded, the round in the learning report
+// and the history downloaded; the run log and a changed settings
 // file still there after a reload; the page's editor on a library; printing; a second tab; no
 // wake-ups while the menu waits.
 // Usage: node page_test.js SITE_DIR NATIVE_PROGRAM NATIVE_STAGE_DIR
@@ -206,6 +207,24 @@ const kLibrary = 'Was sagt man?\r\n(\r\nZustimmung\r\n#\r\nja\r\n)\r\n(\r\nAbleh
     const counted = /Richtig    : 1\r\nFalsch     : 1\r\n/.test(log);
     check(counted, 'the run log counts one right and one wrong answer' +
           (counted ? '' : ': ' + JSON.stringify(log)));
+
+    // The round in the learning report the page makes, and its history downloaded.
+    const [report] = await Promise.all([context.waitForEvent('page'), page.click('#history')]);
+    await report.waitForLoadState();
+    const cell = async (key) => report.locator(`td[data-wert="${key}"]`).textContent();
+    check((await cell('runden')) === '1' && (await cell('antworten')) === '2' &&
+          (await cell('richtig')) === '50,0 %',
+          'Lernverlauf shows the report with the round: 1 round, 2 answers, 50,0 % right');
+    check((await report.locator('#bibliotheken').textContent()).includes('AA.BIB') &&
+          (await report.locator('#fehler').textContent()).includes('Ablehnung'),
+          'the report names the library and the record answered wrong');
+    await report.close();
+    const [history] = await Promise.all([page.waitForEvent('download'), page.click('#history-download')]);
+    const saved = fs.readFileSync(await history.path(), 'utf8').split('\n');
+    check(history.suggestedFilename() === 'VERLAUF.CSV' &&
+          saved[0] === 'art,zeit,bibliothek,pfad,datensatz,frage,eingabe,richtig,modus,ms,anzahl' &&
+          saved.filter((line) => line.startsWith('antwort,')).length === 2,
+          'Verlauf herunterladen saves VERLAUF.CSV with the two answers');
 
     // Learning once more, the question order changed in the setup screen, then left.
     await screen.click(250, 167, 800); // Bibliothek lernen
