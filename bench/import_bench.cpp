@@ -1,48 +1,69 @@
-// `lernox import` of a 50,000-row CSV list (quoted cells with commas, alternatives): the rows that
-// fit a library become its records, the rest are refused; against a plain std::getline read of the
-// list with a write of a file of the library's size.
+// `lernox import` of a word list as a German spreadsheet saves it: 100,000 rows of CSV with ";"
+// between the cells, in Windows-1252 with CR LF, quoted cells holding ";" among them. The rows that
+// fit a library become its records, the rest are counted and refused. The floor is Python's csv
+// module reading the same file from Windows-1252 and writing one line a row. Both run as the
+// processes a user starts, alternately.
 #include <fcntl.h>
-#include <unistd.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench_pairs.h"
-#include "lernox/lernox_tool.h"
 #include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kPythonFloor =
+    "import csv, sys\n"
+    "with open(sys.argv[1], newline='', encoding='cp1252') as f, "
+    "open(sys.argv[2], 'w', encoding='utf-8') as out:\n"
+    "    for row in csv.reader(f, delimiter=';'):\n"
+    "        out.write('\\t'.join(row) + '\\n')\n";
+
+// Runs the program with its streams going nowhere and waits for it.
+void Run(std::vector<std::string> argv_text) {
+  std::vector<char*> argv;
+  for (std::string& word : argv_text) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+}  // namespace
 
 int main() {
   TempDir dir("lximportbench");
-  const std::string list = dir.File("liste.csv"), library = dir.File("LISTE.BIB");
+  const std::string list = dir.File("vokabeln.csv");
   {
     std::ofstream out(list, std::ios::binary);
-    for (int row = 1; row <= 50000; ++row)
-      out << "\"Übung " << row << ", die Frage\",\"Antwort " << row << "; andere\"\n";
+    for (int row = 1; row <= 100000; ++row)
+      out << "\"\xDC"
+          << "bung " << row << "; die Frage\";Stra\xDF"
+          << "e " << row << ";Antwort " << row << "\r\n";
   }
-  const std::vector<std::string> words = {list, library};
   const PairTiming timing = TimePairs(
-      15,
+      11,
       [&] {
-        // The command's own lines (the count, the refused rows) are not the benchmark's.
-        std::fflush(stdout);
-        const int out = dup(1), err = dup(2), null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        ImportCommand(words);
-        std::fflush(stdout);
-        dup2(out, 1);
-        dup2(err, 2);
-        for (int fd : {out, err, null}) close(fd);
+        Run({LX_TOOL, "import", list, dir.File("VOKABELN.BIB")});
       },
       [&] {
-        std::ifstream in(list, std::ios::binary);
-        std::string line, text;
-        while (std::getline(in, line)) text += line + "\n";
-        std::ofstream out(dir.File("FLOOR.BIB"), std::ios::binary);
-        out << text.substr(0, 32766 * 14);
+        Run({"python3", "-c", kPythonFloor, list, dir.File("zeilen.txt")});
       });
-  PrintPairHeader("import", "getline+write");
-  PrintPair("50,000-row CSV to a 32,766-line library", timing);
+  PrintPairHeader("import", "python csv");
+  PrintPair("100,000-row ; CSV, Windows-1252", timing);
   return 0;
 }

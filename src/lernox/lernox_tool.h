@@ -213,9 +213,8 @@ struct LibraryBuilder {
   ImportChoices choices;
   BuiltLibrary built;
   int line_count = 0;
-  bool full = false;  // a record did not fit: the rows from it on are only counted
+  bool full = false;  // a record did not fit: no row from it on is taken, nor need be read
   std::string first_left_out;
-  std::size_t rows_after_full = 0;
 };
 void StartLibrary(LibraryBuilder& builder, const ImportChoices& choices);
 void AddRow(LibraryBuilder& builder, const InputRow& row);

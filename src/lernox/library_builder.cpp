@@ -242,10 +242,7 @@ void StartLibrary(LibraryBuilder& builder, const ImportChoices& choices) {
 void AddRow(LibraryBuilder& builder, const InputRow& row) {
   BuiltLibrary& built = builder.built;
   const ImportChoices& choices = builder.choices;
-  if (builder.full) {
-    ++builder.rows_after_full;
-    return;
-  }
+  if (builder.full) return;
   const std::string name = choices.row_word + " " + std::to_string(row.line_number);
   std::vector<std::string> answer_cells;
   for (int column : choices.answer_columns) answer_cells.push_back(Cell(row, column));
@@ -318,10 +315,8 @@ void FinishLibrary(LibraryBuilder& builder) {
   BuiltLibrary& built = builder.built;
   if (builder.full)
     built.left_out = builder.first_left_out +
-                     (builder.rows_after_full > 0
-                          ? " und die " + std::to_string(builder.rows_after_full) + " danach"
-                          : "") +
-                     ": nicht übernommen, die Bibliothek hätte sonst mehr als 32766 Zeilen";
+                     " und alle danach: nicht übernommen, die Bibliothek hätte sonst mehr als "
+                     "32766 Zeilen";
   if (built.faults.empty() && built.record_count == 0 && built.left_out.empty())
     AddFault(builder, "keine Zeile mit Frage und Antwort gefunden");
 }

@@ -249,7 +249,7 @@ TEST_F(ImportTest, RowsPastTheLineLimitAreRefusedWithOneMessage) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "OUT.BIB: OK, 6553 Fragen (Trennzeichen ,)\n");
   EXPECT_EQ(run.err,
-            "gross.csv: Zeile 6554 und die 43446 danach: nicht übernommen, die "
+            "gross.csv: Zeile 6554 und alle danach: nicht übernommen, die "
             "Bibliothek hätte sonst mehr als 32766 Zeilen\n");
   const std::string library = Output();
   EXPECT_EQ(std::count(library.begin(), library.end(), '\n'), 32766);
