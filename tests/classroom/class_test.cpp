@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lernox/tool_run.h"
+#include "support/dialog_script.h"
 
 namespace {
 
@@ -131,6 +132,32 @@ TEST(ClassLists, AreFetchedOnceAndAgainWhenChanged) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("die letzten Kopien bleiben"), std::string::npos) << run.err;
   EXPECT_EQ(FilesIn(mirror).size(), 2u);
+}
+
+// The window program's file dialog on the drive the copy of the lists is: it lists the share's
+// library and loads it, with its count of questions in the panel.
+TEST(ClassLists, TheFileDialogListsAndLoadsALibraryFromTheShare) {
+  using namespace dialog_script;
+  DavServer server;
+  SKIP_WITHOUT_SERVER(server);
+  server.Put(server.Lists() + "/ENGLISCH.BIB",
+             "Englisch\r\n(\r\nBaum\r\n#\r\ntree\r\n)\r\n(\r\nHaus\r\n#\r\nhouse\r\n)\r\n");
+  Pupil pupil;
+  pupil.Connect(server, "P05");
+  ASSERT_EQ(pupil.Run({"klasse", "holen"}).status, 0);
+  server.Stop();  // learned offline from here on
+  DialogRun run;
+  // The drive's root is the copy: its first row is the share's library.
+  const std::string script = std::string(kLoad) + kDriveD + run.Shot("liste.pgm") + ClickRow(1) +
+                             kOk + "wait 2\n" + run.Shot("geladen.pgm") + kLeave + "key Enter\n";
+  const RunResult result =
+      RunHeadless(script, {run.install.Environment(), "LX_DRIVES=D=" + pupil.folder.File("KLASSE")},
+                  run.work.path);
+  ASSERT_EQ(result.exit_status, 0) << result.stderr_text;
+  EXPECT_EQ(ListRow(run.Screen("liste.pgm"), 1).text, "ENGLISCH.BIB");
+  const Pgm loaded = run.Screen("geladen.pgm");
+  EXPECT_EQ(PanelLine(loaded, 3), "Datei   :ENGLISCH.BIB");
+  EXPECT_EQ(PanelLine(loaded, 4), "Fragen  :2");
 }
 
 TEST(ClassHandIn, ThirtyPupilsAtOnceArriveWholeAndNoneOverwritten) {
