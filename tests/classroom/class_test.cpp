@@ -12,10 +12,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "learning/learn_script.h"
 #include "lernox/tool_run.h"
 #include "support/dialog_script.h"
 
@@ -158,6 +160,41 @@ TEST(ClassLists, TheFileDialogListsAndLoadsALibraryFromTheShare) {
   const Pgm loaded = run.Screen("geladen.pgm");
   EXPECT_EQ(PanelLine(loaded, 3), "Datei   :ENGLISCH.BIB");
   EXPECT_EQ(PanelLine(loaded, 4), "Fragen  :2");
+}
+
+// A round learned in the window program reaches the teacher's share: its start, each judged
+// answer as typed, and its end.
+TEST(ClassHandIn, ARoundLearnedInTheProgramArrives) {
+  DavServer server;
+  SKIP_WITHOUT_SERVER(server);
+  learn_script::LearnRun run;
+  run.library = learn_script::Library("Englisch", {{{"Baum"}, {"tree"}}, {{"Haus"}, {"house"}}});
+  run.more_environment = {"TZ=Europe/Berlin", "LX_CLOCK=2027-01-04T10:00:00"};
+  const RunResult learned =
+      run.Start(learn_script::Answer("tree") + learn_script::Answer("hause") + "wait 1\n");
+  EXPECT_EQ(learned.exit_status, 3) << learned.stderr_text;
+  setenv("LERNOX", run.dialog.install.dir.path.c_str(), 1);
+  const std::string pupil = run.dialog.install.dir.path;
+  ASSERT_EQ(RunToolProgram(LX_KLASSE,
+                           {"klasse", "verbinden", server.Url("/dav/listen/"),
+                            server.Url("/dav/abgaben/"), "--code", "P06"},
+                           pupil)
+                .status,
+            0);
+  const ToolRun handed_in = RunToolProgram(LX_KLASSE, {"abgeben"}, pupil);
+  ASSERT_EQ(handed_in.status, 0) << handed_in.err;
+  const std::vector<std::string> arrived = FilesIn(server.HandIns());
+  ASSERT_EQ(arrived.size(), 1u);
+  EXPECT_EQ(arrived[0].substr(0, 4), "P06-");
+  std::vector<std::string> lines;
+  std::istringstream text(ReadFile(server.HandIns() + "/" + arrived[0]));
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], std::string(kHistoryHeader.substr(0, kHistoryHeader.size() - 1)));
+  EXPECT_EQ(lines[1].substr(0, 6), "start,");
+  EXPECT_NE(lines[2].find(",1,Baum,tree,1,1,"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[3].find(",2,Haus,hause,0,1,"), std::string::npos) << lines[3];
+  EXPECT_EQ(lines[4].substr(0, 5), "ende,");
 }
 
 TEST(ClassHandIn, ThirtyPupilsAtOnceArriveWholeAndNoneOverwritten) {
