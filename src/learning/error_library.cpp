@@ -16,12 +16,12 @@ bool EndsOnMarks(std::string_view mode) {
 
 }  // namespace
 
-void WriteErrorLibrary(std::string_view path) {
+bool WriteErrorLibrary(std::string_view path) {
   const bool by_wrong_answers = EndsOnMarks(Settings[kQuestionMode]);
   LibraryReader reader = OpenLibraryReader(LibraryLocation.full_path);
   // One output, so that the new library appears under its name only once it is complete, and in
   // the text form of the library it comes from, with its lines' own bytes.
-  const int handle = DosOpen(path, DosOpenMode::kOutput);
+  const int handle = DosOpenNew(path);
   DosWriteLike(handle, reader.handle);
   DosWriteSourceLine(handle, GlobalQuestionSource);
   // The records lie in file order, so one pass over the library copies the lines of every error
@@ -37,5 +37,5 @@ void WriteErrorLibrary(std::string_view path) {
       DosWriteSourceLine(handle, TrimBlanks(reader.source));
   }
   CloseLibraryReader(reader);
-  DosClose(handle);
+  return DosCloseNew(handle);
 }

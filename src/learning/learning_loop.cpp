@@ -83,7 +83,12 @@ void EndOfRoundSequence() {
   RoundEndChoice = answer.option;
   if (answer.save_errors) {
     ShowInfoLine("INFO: Schreibe alle Fehler in Neubibliothek !", 0, 1);
-    WriteErrorLibrary(answer.error_library_path);
+    // Another save may take the name while this one writes: then the learner names another.
+    std::string path = answer.error_library_path;
+    while (!WriteErrorLibrary(path)) {
+      path = AskOtherLibraryPath(LibraryLocation.drive_letter, LibraryLocation.directory_path);
+      if (path.empty()) break;
+    }
   }
   switch (answer.option) {
     case RoundEndWay::kNone:

@@ -147,6 +147,9 @@ void MirrorLibrary(std::string_view full_path, std::string_view drive_letter,
 // Asks in the new-library-name dialog for the name of a new library beside a library until it
 // names no file and no directory there; its full path, or "" after ABBRUCH.
 std::string AskNewLibraryPath(std::string_view drive_letter, std::string_view directory_path);
+// For a save that found its new name taken at the end (another save took it meanwhile): the
+// message a taken name gets, then AskNewLibraryPath.
+std::string AskOtherLibraryPath(std::string_view drive_letter, std::string_view directory_path);
 
 // Hands the library file to the external editor on the text screen and waits for it to end, then
 // brings back the graphics screen, the mouse and the title bar. The caller redraws the main menu

@@ -15,9 +15,9 @@ struct Slot {
 
 }  // namespace
 
-void MirrorCopy(std::string_view source_path, std::string_view target_path) {
+bool MirrorCopy(std::string_view source_path, std::string_view target_path) {
   LibraryReader reader = OpenLibraryReader(source_path);
-  const int target = DosOpen(target_path, DosOpenMode::kOutput);
+  const int target = DosOpenNew(target_path);
   DosWriteLike(target, reader.handle);
   int start_line = 0;
   Slot start_slot, question_slot, separator_slot, answer_slot, end_slot;
@@ -46,5 +46,5 @@ void MirrorCopy(std::string_view source_path, std::string_view target_path) {
     }
   }
   CloseLibraryReader(reader);
-  DosClose(target);
+  return DosCloseNew(target);
 }

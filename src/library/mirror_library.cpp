@@ -11,8 +11,12 @@ void MirrorLibrary(std::string_view full_path, std::string_view drive_letter,
     ShowInfoLine("INFO: Mehrfachantworten/fragen gefunden -> Das geht nicht !", 1, 1);
     return;
   }
-  const std::string target = AskNewLibraryPath(drive_letter, directory_path);
+  std::string target = AskNewLibraryPath(drive_letter, directory_path);
   if (target.empty()) return;
-  MirrorCopy(full_path, target);
+  // Another save may take the name while this one writes: then the learner names another.
+  while (!MirrorCopy(full_path, target)) {
+    target = AskOtherLibraryPath(drive_letter, directory_path);
+    if (target.empty()) return;
+  }
   ShowInfoLine("INFO: Die Bibliothek wurde in den Quellpfad gespiegelt !", 1, 4, 14, 9);
 }

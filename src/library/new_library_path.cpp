@@ -1,5 +1,6 @@
 // NewLibraryPath: where a library the program writes (a mirrored copy, the errors of a round)
-// goes, next to the library it comes from; AskNewLibraryPath: the name asked until it is free.
+// goes, next to the library it comes from; AskNewLibraryPath: the name asked until it is free,
+// and again for a save that found it taken at its end.
 #include <string>
 
 #include "files/files.h"
@@ -14,6 +15,12 @@ std::string NewLibraryPath(std::string_view drive_letter, std::string_view direc
   return target + std::string(name) + ".BIB";
 }
 
+namespace {
+
+constexpr std::string_view kNameTaken = "ERROR: Bibliothek gibt es bereits oder keine Eingabe !";
+
+}  // namespace
+
 std::string AskNewLibraryPath(std::string_view drive_letter, std::string_view directory_path) {
   std::string name;
   for (;;) {
@@ -23,7 +30,12 @@ std::string AskNewLibraryPath(std::string_view drive_letter, std::string_view di
     std::string path = NewLibraryPath(drive_letter, directory_path, name);
     // A directory of the name is as much in the way as a file.
     if (!name.empty() && !NameTaken(path)) return path;
-    ShowErrorLine("ERROR: Bibliothek gibt es bereits oder keine Eingabe !");
+    ShowErrorLine(kNameTaken);
     name.clear();
   }
+}
+
+std::string AskOtherLibraryPath(std::string_view drive_letter, std::string_view directory_path) {
+  ShowErrorLine(kNameTaken);
+  return AskNewLibraryPath(drive_letter, directory_path);
 }

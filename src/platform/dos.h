@@ -78,6 +78,13 @@ int DosOpen(std::string_view dos_path, DosOpenMode mode);
 // known already takes it at once.
 int DosOpenForOnePass(std::string_view dos_path);
 void DosClose(int handle);
+// An output under a name that no file is to hold yet (a new library): written as an output is, it
+// takes the name at DosCloseNew only while nothing holds it, so that of saves under one name at
+// the same time exactly one gets it. DosCloseNew gives false, the file dropped, when a file or a
+// directory holds the name; every other failure raises as DosClose does, and a failed open or
+// close under an armed trap gives true, as nothing was taken.
+int DosOpenNew(std::string_view dos_path);
+bool DosCloseNew(int handle);
 bool DosEof(int handle);
 // The longest line or input field a read gives: the rest of a longer one is skipped.
 inline constexpr std::size_t kDosMaxLineBytes = 32767;

@@ -106,6 +106,14 @@ struct LearnRun {
   RunResult Start(const std::string& script) {
     return RunHeadless(Begin() + script, Prepare(), dialog.work.path);
   }
+  // The same without waiting, with drive D: in `drive_d` (which holds the library already), for
+  // runs of several learners at once.
+  HeadlessProcess StartOn(const std::string& drive_d, const std::string& script) {
+    std::vector<std::string> environment = Prepare();
+    for (std::string& entry : environment)
+      if (entry.starts_with("LX_DRIVES=")) entry = "LX_DRIVES=D=" + drive_d;
+    return StartHeadless(Begin() + script, environment, dialog.work.path);
+  }
   std::vector<std::string> Log() const { return LogLines(dialog.install.Log()); }
   std::string History() const { return ReadFile(dialog.install.dir.File("VERLAUF.CSV")); }
   // The lines of the run log from the first "Bibliothek: " line on.

@@ -1,8 +1,12 @@
 // Whole rounds through the real main menu: the end of a round with its log lines, the restart
 // after a change of the question mode, leaving with BEENDEN and learning again.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "learning/learn_script.h"
 
@@ -226,6 +230,79 @@ TEST(LearningRound, ErrorsSavedUnderAnUmlautNameAfterADirectoryOfTheName) {
   const std::vector<std::string> log = run.Log();
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[log.size() - 3].rfind("Ende der Sitzung am: ", 0), 0u) << "the end lines";
+}
+
+// Twenty learners save their errors under one new name at once: exactly one library takes the
+// name, each of the others is told so and asked again, whether its check of the name or its save
+// came second, and every learner's errors are in the library the learner named. Learner i answers
+// record i wrong; the one script fits every path: the click after the first OK, or the one after
+// the message "Schreibe" has gone, closes the message of a taken name; the winner's later name and
+// clicks go to its new round.
+TEST(LearningRound, OfTwentySavesUnderOneNewNameOneTakesItAndTheOthersAreAskedAgain) {
+  constexpr int kLearners = 20;
+  std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> records;
+  for (int n = 1; n <= kLearners; ++n) records.push_back({{"Q" + std::to_string(n)}, {"a"}});
+  TempDir drive, barrier;
+  WriteFile(drive.File("A.BIB"), Library("Global", records));
+  // All of them go on at once: each prints the library first, with a print command that says it
+  // is there and waits for the word to go.
+  const std::string print_command = barrier.File("drucken.sh");
+  WriteFile(print_command, "#!/bin/sh\ncat >/dev/null\ntouch " + barrier.File("da.$$") +
+                               "\nwhile [ ! -e " + barrier.File("los") +
+                               " ]; do sleep 0.01; done\n");
+  chmod(print_command.c_str(), 0755);
+  constexpr const char* kAwayFromDialogs = "click 620 460\n";
+  std::vector<std::unique_ptr<LearnRun>> runs;
+  std::vector<HeadlessProcess> processes;
+  for (int learner = 1; learner <= kLearners; ++learner) {
+    std::string answers;
+    for (int n = 1; n <= kLearners; ++n) answers += Answer(n == learner ? "b" : "a");
+    const std::string other = "F" + std::to_string(learner);
+    runs.push_back(std::make_unique<LearnRun>());
+    runs.back()->on_the_menu = "click 250 207\nwait 1\n";
+    runs.back()->more_environment.push_back("LX_PRINTER=|" + print_command);
+    processes.push_back(runs.back()->StartOn(
+        drive.path, answers + RoundEndOption(1) + kSaveErrors + "type FEHLER\n" + kNameOk +
+                        kRoundEndOk + "wait 1.5\n" + kAwayFromDialogs + "type " + other + "\n" +
+                        kNameOk + kRoundEndOk + "wait 1\nclose\n"));
+  }
+  auto arrived = [&] {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(barrier.path))
+      count += entry.path().filename().string().starts_with("da.") ? 1 : 0;
+    return count;
+  };
+  for (int tries = 0; tries < 6000 && arrived() < kLearners; ++tries) usleep(10000);
+  EXPECT_EQ(arrived(), kLearners) << "every learner printed";
+  WriteFile(barrier.File("los"), "");
+  std::vector<std::string> errors_of(kLearners + 1);
+  for (int learner = 1; learner <= kLearners; ++learner) {
+    errors_of[static_cast<size_t>(learner)] =
+        Library("Global", {{{"Q" + std::to_string(learner)}, {"a"}}});
+    RunResult result = FinishHeadless(processes[static_cast<size_t>(learner - 1)], 120);
+    EXPECT_EQ(result.exit_status, 0) << learner << ": " << result.stderr_text;
+  }
+
+  int winner = 0;
+  for (int learner = 1; learner <= kLearners; ++learner)
+    if (ReadFile(drive.File("FEHLER.BIB")) == errors_of[static_cast<size_t>(learner)])
+      winner = learner;
+  ASSERT_NE(winner, 0) << "FEHLER.BIB holds one learner's errors: "
+                       << ReadFile(drive.File("FEHLER.BIB"));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(drive.path))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names.size(), 2u + kLearners - 1) << "A.BIB, FEHLER.BIB and 19 others, nothing hidden";
+  for (int learner = 1; learner <= kLearners; ++learner) {
+    const std::string other = drive.File("F" + std::to_string(learner) + ".BIB");
+    if (learner == winner) {
+      EXPECT_FALSE(std::filesystem::exists(other)) << learner;
+    } else {
+      EXPECT_EQ(ReadFile(other), errors_of[static_cast<size_t>(learner)])
+          << learner << ", files: " << testing::PrintToString(names);
+    }
+  }
 }
 
 TEST(LearningRound, ChangeOfModeAtTheEndOpensTheSetupByItself) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -286,7 +287,8 @@ TEST_F(ErrorLibrary, KeepsTheTextFormOfItsLibrary) {
     for (bool right : {false, true}) NextPosition(right, "1");
     ASSERT_EQ(RoundState, RoundStage::kJustEnded);
 
-    WriteErrorLibrary(DosPath("FEHLER.BIB"));
+    std::filesystem::remove(dir.File("FEHLER.BIB"));
+    EXPECT_TRUE(WriteErrorLibrary(DosPath("FEHLER.BIB")));
     EXPECT_EQ(ReadFile(dir.File("FEHLER.BIB")),
               c.File({c.global, "(", c.question, "#", c.answer, ")"}))
         << c.name;

@@ -3,6 +3,7 @@
 // and judges a typed answer alike; the mirrored copy of a UTF-8 library is UTF-8 with LF.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -117,7 +118,8 @@ TEST_F(LibraryEncoding, ALinesKindIsThatOfItsCodePage437Form) {
 TEST_F(LibraryEncoding, TheMirrorKeepsTheTextFormOfItsLibrary) {
   for (const LibraryTextForm& c : LibraryTextForms()) {
     WriteLibrary(c.File({c.global, "(", " " + c.question, "#", c.answer + " ", ")"}));
-    MirrorCopy(DosPath("LIB.BIB"), DosPath("GESP.BIB"));
+    std::filesystem::remove(dir.File("GESP.BIB"));
+    EXPECT_TRUE(MirrorCopy(DosPath("LIB.BIB"), DosPath("GESP.BIB")));
     EXPECT_EQ(ReadFile(dir.File("GESP.BIB")),
               c.File({c.global, "(", c.answer, "#", c.question, ")"}))
         << c.name;

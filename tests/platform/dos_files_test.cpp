@@ -447,6 +447,39 @@ TEST(DosFiles, OutputReplacesTheOldFileOnlyWhenComplete) {
   }
 }
 
+// A new name's output takes the name only while nothing holds it: a file or a directory that
+// took it while the output was written stays as it was, the output goes without a trace and the
+// close says so; a free name is taken as by any output.
+TEST(DosFiles, ANewNameIsTakenOnlyWhenFree) {
+  DosTestTree tree;
+  const std::vector<std::string> before = HostNames(tree.Host("Kurse"));
+  for (const bool directory : {false, true}) {
+    SCOPED_TRACE(directory ? "a directory" : "a file");
+    const std::string taken = tree.Host("Kurse/FEHLER.BIB");
+    int handle = DosOpenNew("D:\\KURSE\\FEHLER.BIB");
+    DosWriteLine(handle, "meine Fehler");
+    if (directory)
+      std::filesystem::create_directory(taken);
+    else
+      WriteFile(taken, "die des anderen\r\n");
+    EXPECT_FALSE(DosCloseNew(handle));
+    if (directory)
+      EXPECT_TRUE(std::filesystem::is_empty(taken));
+    else
+      EXPECT_EQ(ReadFile(taken), "die des anderen\r\n");
+    // Taken before the open, too.
+    handle = DosOpenNew("D:\\KURSE\\fehler.bib");
+    DosWriteLine(handle, "meine Fehler");
+    EXPECT_FALSE(DosCloseNew(handle));
+    std::filesystem::remove(taken);
+    EXPECT_EQ(HostNames(tree.Host("Kurse")), before);
+  }
+  const int handle = DosOpenNew("D:\\KURSE\\FEHLER.BIB");
+  DosWriteLine(handle, "meine Fehler");
+  EXPECT_TRUE(DosCloseNew(handle));
+  EXPECT_EQ(ReadFile(tree.Host("Kurse/FEHLER.BIB")), "meine Fehler\r\n");
+}
+
 // A line appended to a log goes out in one write with its CR LF; when the disk takes only part
 // of it, the part is cut off again, so the next line starts on a line of its own.
 // A FIFO with a reader under an output's name takes nothing: 75, at the open or, when it took the

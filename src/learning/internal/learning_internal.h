@@ -96,8 +96,9 @@ bool CheckAnswer(std::string_view answer, const RecordSlots& buffer,
 // Marks the record and moves the position on after a right or wrong answer; may end the
 // round (RoundStage::kJustEnded).
 void NextPosition(bool right, std::string_view mode);
-// Writes the global question and the records the round leaves unlearned to a new library file.
-void WriteErrorLibrary(std::string_view path);
+// Writes the global question and the records the round leaves unlearned to a new library file;
+// false, nothing written, when another save took the name meanwhile.
+bool WriteErrorLibrary(std::string_view path);
 
 // ---- The learning screen ----
 

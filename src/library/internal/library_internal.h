@@ -48,6 +48,7 @@ bool BuildRecordIndex(const std::vector<RecordMarkerLine>& markers, int record_c
 // "C:\" + name + ".BIB" for the root.
 std::string NewLibraryPath(std::string_view drive_letter, std::string_view directory_path,
                            std::string_view name);
-// Writes target_path: line 1 of the source unchanged, then every five-line record of the source
-// with its question and answer line exchanged; lines between records are left out.
-void MirrorCopy(std::string_view source_path, std::string_view target_path);
+// Writes target_path, a new library's name: line 1 of the source unchanged, then every five-line
+// record of the source with its question and answer line exchanged; lines between records are
+// left out. False, nothing written, when the name was taken meanwhile.
+bool MirrorCopy(std::string_view source_path, std::string_view target_path);

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__SSE2__)
@@ -52,6 +53,10 @@ struct OpenFile {
   // (then it never takes the name).
   std::string temp_host, final_host;
   bool write_failed = false;
+  // An output for a new name (DosOpenNew): it takes the name only while no file holds it, and
+  // `name_taken` says that one did at the close.
+  bool exclusive = false;
+  bool name_taken = false;
 };
 
 std::vector<std::unique_ptr<OpenFile>> g_files;  // handle n is entry n - 1
@@ -397,7 +402,8 @@ void RemoveStaleTempFiles(const std::string& dir) {
 int OpenTempFile(const DosResolved& place, OpenFile& file, int& error) {
   file.final_host = place.host;
   struct stat old_info;
-  bool replaces = stat(place.host.c_str(), &old_info) == 0;
+  // A new name's file replaces nothing: a file under the name makes its close fail instead.
+  bool replaces = !file.exclusive && stat(place.host.c_str(), &old_info) == 0;
   // A file that could not be written over is not replaced either.
   if (replaces && access(place.host.c_str(), W_OK) != 0) {
     error = DosErrorFromErrno(errno);
@@ -438,12 +444,34 @@ int OpenHostFile(const DosResolved& place, OpenFile& file, int& error) {
     case DosOpenMode::kOutput:
       break;
   }
-  // An output replaces an ordinary file only: a FIFO or a device would swallow it.
-  if (!IsOrdinaryOrMissing(place.host)) {
+  // An output replaces an ordinary file only: a FIFO or a device would swallow it. A new name's
+  // output replaces nothing, and finds the name held at its close.
+  if (!file.exclusive && !IsOrdinaryOrMissing(place.host)) {
     error = dos_error::kPathFileAccess;
     return -1;
   }
   return OpenTempFile(place, file, error);
+}
+
+// Gives the complete hidden file the name only while no entry holds it, as one step, so that of
+// two saves under one new name exactly one takes it. Returns 0, EEXIST when the name is held, or
+// the errno of a failure. A file system without the exclusive rename links the file under the
+// name; one without hard links either (the browser's) can only look before it renames.
+int TakeNewName(const std::string& temp, const std::string& name) {
+#ifdef RENAME_NOREPLACE
+  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  if (link(temp.c_str(), name.c_str()) == 0) {
+    unlink(temp.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  // Any other failure of the link may be the file system's own (no hard links): the rename
+  // reports a real one.
+  struct stat info;
+  if (lstat(name.c_str(), &info) == 0) return EEXIST;
+  return rename(temp.c_str(), name.c_str()) == 0 ? 0 : errno;
 }
 
 // Closes an output's hidden file and gives it the file's name when every write went through;
@@ -454,14 +482,20 @@ int FinishTempFile(OpenFile& file, int error) {
   if (close(file.fd) != 0 && error == 0) error = DosErrorFromErrno(errno);
   file.fd = -1;
   // The name may have been given to a FIFO or a device since the open.
-  if (error == 0 && !IsOrdinaryOrMissing(file.final_host)) error = dos_error::kPathFileAccess;
-  if (error == 0 && rename(file.temp_host.c_str(), file.final_host.c_str()) != 0)
+  if (error == 0 && !file.exclusive && !IsOrdinaryOrMissing(file.final_host))
+    error = dos_error::kPathFileAccess;
+  if (error == 0 && file.exclusive) {
+    const int taken = TakeNewName(file.temp_host, file.final_host);
+    file.name_taken = taken == EEXIST;
+    if (taken != 0 && !file.name_taken) error = DosErrorFromErrno(taken);
+  } else if (error == 0 && rename(file.temp_host.c_str(), file.final_host.c_str()) != 0) {
     error = DosErrorFromErrno(errno);
+  }
   const std::string dir = file.final_host.substr(0, file.final_host.rfind('/'));
   // The new name is on the disk only once its directory is.
   if (error == 0) SyncDirectory(dir.empty() ? "/" : dir);
   DosListingChanged(dir);
-  if (error != 0) unlink(file.temp_host.c_str());
+  if (error != 0 || file.name_taken) unlink(file.temp_host.c_str());
   return error;
 }
 
@@ -469,9 +503,11 @@ int FinishTempFile(OpenFile& file, int error) {
 
 namespace {
 
-int Open(std::string_view dos_path, DosOpenMode mode, bool form_from_read) {
+// `form_from_read`: an input whose text form its one pass finds; `exclusive`: a new name's output.
+int Open(std::string_view dos_path, DosOpenMode mode, bool form_from_read, bool exclusive) {
   auto file = std::make_unique<OpenFile>();
   file->mode = mode;
+  file->exclusive = exclusive;
   file->dos_path = std::string(dos_path);
   if (DosIsPrinter(dos_path)) {
     if (IsReadMode(mode)) {
@@ -488,7 +524,9 @@ int Open(std::string_view dos_path, DosOpenMode mode, bool form_from_read) {
 
   DosResolved place = DosResolve(dos_path, false);
   int error = place.error;
-  if (error == 0 && place.exists && place.is_directory) error = dos_error::kPathFileAccess;
+  // Whatever holds a new name, a directory too, is found at the close.
+  if (error == 0 && place.exists && place.is_directory && !exclusive)
+    error = dos_error::kPathFileAccess;
   if (error == 0 && place.last.find_first_of("*?") != std::string::npos)
     error = dos_error::kBadFileName;
   if (error == 0 && !place.exists) {
@@ -518,19 +556,10 @@ int Open(std::string_view dos_path, DosOpenMode mode, bool form_from_read) {
   return AddFile(std::move(file));
 }
 
-}  // namespace
-
-int DosOpen(std::string_view dos_path, DosOpenMode mode) {
-  return Open(dos_path, mode, false);
-}
-
-int DosOpenForOnePass(std::string_view dos_path) {
-  return Open(dos_path, DosOpenMode::kInput, true);
-}
-
-void DosClose(int handle) {
+// Closes the handle; whether a new name's file found the name taken.
+bool Close(int handle) {
   OpenFile* file = FileOf(handle);
-  if (file == nullptr) return;
+  if (file == nullptr) return false;
   std::unique_ptr<OpenFile> owned = std::move(g_files[static_cast<std::size_t>(handle - 1)]);
   int error = file->fd >= 0 ? FlushOutput(*file) : 0;
   if (!file->temp_host.empty())
@@ -539,6 +568,29 @@ void DosClose(int handle) {
     error = DosErrorFromErrno(errno);
   if (file->is_printer) error = DosPrinterPrint(file->printer, file->printer_job, file->utf8);
   if (error != 0) DosRaise(error, file->dos_path);
+  return file->name_taken;
+}
+
+}  // namespace
+
+int DosOpen(std::string_view dos_path, DosOpenMode mode) {
+  return Open(dos_path, mode, false, false);
+}
+
+int DosOpenForOnePass(std::string_view dos_path) {
+  return Open(dos_path, DosOpenMode::kInput, true, false);
+}
+
+int DosOpenNew(std::string_view dos_path) {
+  return Open(dos_path, DosOpenMode::kOutput, false, true);
+}
+
+void DosClose(int handle) {
+  Close(handle);
+}
+
+bool DosCloseNew(int handle) {
+  return !Close(handle);
 }
 
 bool DosEof(int handle) {
