@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -78,28 +77,6 @@ std::string HistoryPath() {
   else
     return "";
   return folder + "/" + std::string(kHistoryFileName);
-}
-
-// The records of the library that the history has answered wrong more often than right; false
-// when there is no history to read.
-bool RecordsMostlyWrong(const std::string& library, std::vector<int>& records) {
-  const std::string history = HistoryPath();
-  if (history.empty()) return false;
-  std::map<int, int> balance;                // wrong minus right, by record
-  std::map<std::string, bool> is_this_file;  // the history's paths, each looked at once
-  HistoryReadCounts counts;
-  const bool read = ReadHistoryFile(
-      DosPathOfHost(history),
-      [&](const HistoryLine& line) {
-        if (line.kind != HistoryKind::kAnswer || line.record < 1) return;
-        auto [known, fresh] = is_this_file.try_emplace(line.host_path, false);
-        if (fresh) known->second = SameHostFile(line.host_path, library);
-        if (known->second) balance[line.record] += line.right ? -1 : 1;
-      },
-      counts);
-  for (const auto& [record, wrong_minus_right] : balance)
-    if (wrong_minus_right > 0) records.push_back(record);
-  return read;
 }
 
 // VOKABEL.BIB beside itself as VOKABEL.pdf.
@@ -198,7 +175,11 @@ int BlattCommand(const std::vector<std::string>& words) {
   }
   if (only_wrong) {
     choices.only_listed = true;
-    if (!RecordsMostlyWrong(library, choices.listed_records)) {
+    const std::string history = HistoryPath();
+    if (history.empty() || !RecordsMostlyWrong(
+                               DosPathOfHost(history),
+                               [&](const std::string& path) { return SameHostFile(path, library); },
+                               choices.listed_records)) {
       CloseHostInput(input);
       std::fprintf(stderr, "%s: --nur-fehler: kein Verlauf %s\n", library.c_str(),
                    HistoryPath().c_str());

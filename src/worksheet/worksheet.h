@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,13 @@ struct Worksheet {
 // The records the sheet takes, in the order it asks them: of records 1..record_count, those the
 // choices list (all without a list), shuffled by the seed when asked, the first `count` of them.
 std::vector<int> ChooseSheetRecords(int record_count, const WorksheetChoices& choices);
+
+// The records a learner's history (VERLAUF.CSV at history_dos_path) has answered wrong more often
+// than right, of the library whose host path `is_the_library` accepts; false when the history
+// cannot be read.
+bool RecordsMostlyWrong(std::string_view history_dos_path,
+                        const std::function<bool(const std::string&)>& is_the_library,
+                        std::vector<int>& records);
 
 // Builds the sheet from the library at dos_path, which the caller has validated
 // (CheckAndLoadLibrary: RecordIndex, RecordCount, GlobalQuestion describe it). Returns a DOS error
