@@ -17,6 +17,7 @@
   var note = document.getElementById('note');
   var editor = document.getElementById('editor');
   var editorText = document.getElementById('editor-text');
+  var sheetDialog = document.getElementById('sheet-dialog');
 
   var events = [];
   var wake = null; // ends the program's current sleep
@@ -132,7 +133,9 @@
   });
 
   document.addEventListener('keydown', function (event) {
-    if (editing || event.target.tagName === 'SELECT' || event.target.tagName === 'BUTTON') return;
+    if (editing || event.target.tagName === 'SELECT' || event.target.tagName === 'BUTTON' ||
+        event.target.tagName === 'INPUT' || sheetDialog.open)
+      return;
     resumeAudio();
     if (event.key === 'Enter' && event.altKey) {
       if (document.fullscreenElement) document.exitFullscreen();
@@ -314,9 +317,8 @@
     return found;
   }
 
-  function fillDownloadChoice() {
-    var choice = document.getElementById('download-choice');
-    if (!choice || !runtimeInitialized) return;
+  // A choice of the learner's libraries, the one chosen before kept.
+  function fillLibraryChoice(choice) {
     var kept = choice.value;
     choice.textContent = '';
     userLibraries(USER, []).sort().forEach(function (path) {
@@ -326,6 +328,12 @@
       choice.appendChild(option);
     });
     if (kept) choice.value = kept;
+  }
+
+  function fillDownloadChoice() {
+    var choice = document.getElementById('download-choice');
+    if (!choice || !runtimeInitialized) return;
+    fillLibraryChoice(choice);
   }
 
   function setUpButtons() {
@@ -415,6 +423,98 @@
     });
   }
 
+  // --- the worksheet ------------------------------------------------------------------------
+
+  // The program that makes a worksheet (worksheet.js), loaded the first time one is asked for.
+  var worksheet = null;
+  function loadWorksheet() {
+    if (!worksheet) {
+      worksheet = new Promise(function (resolve, reject) {
+        var script = document.createElement('script');
+        script.src = 'worksheet.js';
+        script.onload = function () {
+          LernoxWorksheet().then(resolve, reject);
+        };
+        script.onerror = function () {
+          worksheet = null;
+          reject(new Error('worksheet.js fehlt'));
+        };
+        document.head.appendChild(script);
+      });
+    }
+    return worksheet;
+  }
+
+  function sheetValue(id) {
+    return document.getElementById(id).value.trim();
+  }
+  function sheetChecked(id) {
+    return document.getElementById(id).checked;
+  }
+
+  // The sheet of the chosen library as HTML, or "!" and why there is none: the library (and for
+  // the mistakes the learning history) copied into the worksheet program's files.
+  function makeSheet(program, path) {
+    if (!program.FS.analyzePath('/blatt').exists) program.FS.mkdir('/blatt');
+    program.FS.writeFile('/blatt/B.BIB', FS.readFile(path));
+    var history = '';
+    if (sheetChecked('sheet-mistakes')) {
+      if (!exists(USER + '/VERLAUF.CSV')) return '!Noch kein Lernverlauf: erst lernen, dann die Fehler drucken';
+      program.FS.writeFile('/blatt/VERLAUF.CSV', FS.readFile(USER + '/VERLAUF.CSV'));
+      history = '/blatt/VERLAUF.CSV';
+    }
+    var shuffle = sheetChecked('sheet-shuffle');
+    var seed = Number(sheetValue('sheet-seed'));
+    if (shuffle && (!/^[0-9]+$/.test(sheetValue('sheet-seed')) || seed > 4294967295)) {
+      seed = 1 + Math.floor(Math.random() * 999999);
+      document.getElementById('sheet-seed').value = String(seed);
+    }
+    var count = Number(sheetValue('sheet-count')) || 0;
+    return program.ccall(
+      'LxWorksheetHtml', 'string',
+      ['string', 'number', 'number', 'number', 'number', 'number', 'number', 'string', 'string', 'string'],
+      ['/blatt/B.BIB', shuffle ? 1 : 0, shuffle ? seed : 0, Math.max(0, Math.floor(count)),
+       sheetChecked('sheet-reversed') ? 1 : 0, sheetChecked('sheet-key') ? 1 : 0,
+       sheetChecked('sheet-every') ? 1 : 0, sheetValue('sheet-title'), history, path]);
+  }
+
+  function setUpSheet() {
+    var library = document.getElementById('sheet-library');
+    document.getElementById('sheet').addEventListener('click', function () {
+      fillLibraryChoice(library);
+      loadWorksheet().catch(function () {});
+      sheetDialog.showModal();
+    });
+    document.getElementById('sheet-print').addEventListener('click', function (event) {
+      event.preventDefault();
+      var path = library.value;
+      if (!path) return;
+      // Opened at once, in the click: a window opened later would be taken for a pop-up.
+      var sheetWindow = window.open('', '_blank');
+      if (!sheetWindow) {
+        say('Der Browser hat das Fenster des Arbeitsblatts blockiert.');
+        return;
+      }
+      sheetDialog.close();
+      loadWorksheet().then(function (program) {
+        var html = makeSheet(program, path);
+        if (html.charAt(0) === '!') {
+          sheetWindow.close();
+          say(path.substring(path.lastIndexOf('/') + 1) + ': ' + html.substring(1));
+          return;
+        }
+        sheetWindow.document.open();
+        sheetWindow.document.write(html);
+        sheetWindow.document.close();
+        sheetWindow.focus();
+        sheetWindow.print();
+      }).catch(function (error) {
+        sheetWindow.close();
+        say('Das Arbeitsblatt ließ sich nicht machen: ' + error.message);
+      });
+    });
+  }
+
   // --- start --------------------------------------------------------------------------------
 
   Module['preRun'] = Module['preRun'] || [];
@@ -454,6 +554,7 @@
     watchUserFolder();
     sync();
     setUpButtons();
+    setUpSheet();
   };
 
   Module.lxPage = {

@@ -3,7 +3,7 @@
 // right and one wrong, its error library kept and downloaded, the round in the learning report
 // and the history downloaded; the run log and a changed settings
 // file still there after a reload; the page's editor on a library; printing; a second tab; no
-// wake-ups while the menu waits.
+// wake-ups while the menu waits; the worksheet printed as lernox blatt makes it.
 // Usage: node page_test.js SITE_DIR NATIVE_PROGRAM NATIVE_STAGE_DIR
 'use strict';
 const { chromium } = require('playwright-core');
@@ -146,7 +146,8 @@ const kLibrary = 'Was sagt man?\r\n(\r\nZustimmung\r\n#\r\nja\r\n)\r\n(\r\nAbleh
     const context = await browser.newContext({ viewport: { width: 800, height: 600 }, acceptDownloads: true });
     await context.addInitScript(() => {
       window.print = () => {
-        window.lxPrinted = document.getElementById('print-area').textContent;
+        const area = document.getElementById('print-area');
+        window.lxPrinted = area ? area.textContent : document.title;
       };
     });
     const page = await context.newPage();
@@ -234,6 +235,52 @@ const kLibrary = 'Was sagt man?\r\n(\r\nZustimmung\r\n#\r\nja\r\n)\r\n(\r\nAbleh
     await screen.click(40, 75, 500); // BEENDEN
     await screen.click(180, 138, 1000); // Ja
     await settled(page);
+
+    // The worksheet: printed from the page, its PDF holds the same questions in the same order as
+    // the one lernox blatt makes with the same seed.
+    const lines = ['Zum Blatt'];
+    for (let record = 1; record <= 30; ++record) lines.push('(', 'Frage' + record, '#', 'Antwort' + record, ')');
+    const sheetLibrary = lines.join('\r\n') + '\r\n';
+    await page.setInputFiles('#load-files', { name: 'BLATT.BIB', mimeType: 'text/plain', buffer: Buffer.from(sheetLibrary, 'latin1') });
+    await page.waitForFunction(() => FS.analyzePath('/LERNOX/BIB/BLATT.BIB').exists);
+    async function printSheet(library, fill) {
+      await page.click('#sheet');
+      await page.selectOption('#sheet-library', library);
+      await fill();
+      const [popup] = await Promise.all([context.waitForEvent('page'), page.click('#sheet-print')]);
+      await popup.waitForFunction(() => window.lxPrinted !== undefined, null, { timeout: 20000 });
+      const pdf = path.join(scratch, 'sheet.pdf');
+      fs.writeFileSync(pdf, await popup.pdf({ format: 'A4', preferCSSPageSize: true }));
+      await popup.close();
+      return execFileSync('pdftotext', ['-layout', pdf, '-']).toString();
+    }
+    const order = (text, word) => (text.match(new RegExp('\\b\\d+\\. +' + word + '\\d+', 'g')) || []).map((item) => item.replace(/ +/, ' '));
+    const printed = await printSheet('/LERNOX/BIB/BLATT.BIB', async () => {
+      await page.check('#sheet-shuffle');
+      await page.fill('#sheet-seed', '4711');
+      await page.fill('#sheet-count', '10');
+      await page.check('#sheet-key');
+    });
+    fs.writeFileSync(path.join(scratch, 'BLATT.BIB'), sheetLibrary, 'latin1');
+    execFileSync(path.join(path.dirname(nativeProgram), 'lernox-tool'),
+                 ['blatt', '--mischen', '4711', '--anzahl', '10', '--loesungen', 'BLATT.BIB', 'native.pdf'],
+                 { cwd: scratch });
+    const native = execFileSync('pdftotext', ['-layout', path.join(scratch, 'native.pdf'), '-']).toString();
+    const pageOrder = order(printed, 'Frage').join(', ');
+    check(order(printed, 'Frage').length === 10 && pageOrder === order(native, 'Frage').join(', '),
+          'the page\'s worksheet asks what lernox blatt asks, in its order: ' + pageOrder);
+    check(order(printed, 'Antwort').join(', ') === order(native, 'Antwort').join(', ') &&
+          /Mischung 4711/.test(printed) && /Name:/.test(printed) && /Punkte:/.test(printed),
+          'its key, its seed and its head are printed too');
+    const mistakes = await printSheet('/LERNOX/BIB/AA.BIB', async () => {
+      await page.uncheck('#sheet-shuffle');
+      await page.fill('#sheet-count', '');
+      await page.uncheck('#sheet-key');
+      await page.check('#sheet-mistakes');
+    });
+    check(/1\. +Ablehnung/.test(mistakes) && !/Zustimmung/.test(mistakes),
+          'the sheet of the mistakes holds the record the round had wrong' +
+          (/Ablehnung/.test(mistakes) ? '' : ': ' + JSON.stringify(mistakes)));
 
     await page.selectOption('#download-choice', '/LERNOX/BIB/FEHLER.BIB');
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
