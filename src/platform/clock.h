@@ -1,5 +1,5 @@
-// Time: the back end's clock in milliseconds, timer ticks of 1/18.2 s, the date and time of day,
-// the timed waits, and the random generator seeded from the time of day.
+// Time: the back end's clock in milliseconds, the date and time of day, the timed waits, and the
+// random generator seeded from the time of day.
 #pragma once
 
 #include <cstdint>
@@ -7,12 +7,9 @@
 
 inline constexpr double kTickMs = 65536.0 * 1000.0 / 1193182.0;  // 54.925 ms
 
-// Milliseconds since the platform started (virtual in the headless back end).
-int64_t ClockMs();
-// The same for a time stamp: reading it wakes no poll.
+// Milliseconds since the platform started (virtual in the headless back end), for a time stamp:
+// reading it wakes no poll.
 int64_t ClockStampMs();
-// Timer ticks since midnight, as the BIOS counts them.
-uint32_t ClockTicks();
 // Date "dd.mm.yyyy" and time "hh:mm:ss" of the host clock (the headless clock starts at LX_CLOCK).
 std::string ClockDate();
 std::string ClockTime();

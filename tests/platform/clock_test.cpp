@@ -1,4 +1,4 @@
-// The clock: date, time and timer ticks from the back end's start time plus its clock, the timed
+// The clock: date and time from the back end's start time plus its clock, the timed
 // waits and their polls, and the random generator.
 #include "platform/clock.h"
 
@@ -15,23 +15,19 @@ namespace {
 constexpr int64_t kDecember22Late = 1797984000 - 2;
 }  // namespace
 
-TEST(Clock, DateTimeAndTicksRollOverAtMidnight) {
+TEST(Clock, DateAndTimeRollOverAtMidnight) {
   FakeBackend backend;
   backend.start_local_seconds = kDecember22Late;
   backend.now_ms = 1999;
   EXPECT_EQ(ClockDate(), "22.12.2026");
   EXPECT_EQ(ClockTime(), "23:59:59");
   EXPECT_EQ(ClockSecondsSinceMidnight(), 86399);
-  EXPECT_EQ(ClockTicks(), static_cast<uint32_t>(86399999LL * 1193182 / 65536000));
   backend.now_ms = 2000;
   EXPECT_EQ(ClockDate(), "23.12.2026");
   EXPECT_EQ(ClockTime(), "00:00:00");
-  EXPECT_EQ(ClockTicks(), 0u);
-  backend.now_ms = 2000 + 55;
-  EXPECT_EQ(ClockTicks(), 1u);
   backend.start_local_seconds = 951782400;  // 2000-02-29
   EXPECT_EQ(ClockDate(), "29.02.2000");
-  EXPECT_EQ(ClockMs(), 2055);
+  EXPECT_EQ(ClockStampMs(), 2000);
 }
 
 TEST(Clock, WaitSecondsEndsAtItsTimeOrAtAKeyThatStays) {
@@ -66,21 +62,20 @@ TEST(Clock, PollsWakeWhenAValueTheProgramReadChanges) {
     MouseDriverStatus(buttons, x, y);
     return backend.deadlines.back();
   };
+  next_deadline();  // a first read of the pointer hands its status over: that poll returns at once
   EXPECT_EQ(next_deadline(), INT64_MAX);  // nothing read: sleep until input
   ClockSecondsSinceMidnight();
   EXPECT_EQ(next_deadline(), 2000);  // the next second; the poll jumps there
   EXPECT_EQ(next_deadline(), 2000);  // every poll until the program reads the clock again
   ClockTime();
   EXPECT_EQ(next_deadline(), 3000);
-  ClockTicks();  // at 00:00:01.000 local: tick 19 begins 1,044 ms after midnight
-  EXPECT_EQ(next_deadline(), 3044);
   backend.now_ms = 3060;  // the change came and nobody looked: forgotten after a few polls
-  for (int poll = 1; poll <= 8; ++poll) EXPECT_EQ(next_deadline(), 3044) << poll;
+  for (int poll = 1; poll <= 8; ++poll) EXPECT_EQ(next_deadline(), 3000) << poll;
   EXPECT_EQ(next_deadline(), INT64_MAX);
-  ClockMs();
-  EXPECT_EQ(next_deadline(), 3079);  // a watched millisecond clock: 10 ms on
-  WaitMs(500);                       // the wait's own clock reads do not count
-  EXPECT_EQ(backend.deadlines.back(), 3579);
+  ClockStampMs();  // a time stamp wakes nothing
+  EXPECT_EQ(next_deadline(), INT64_MAX);
+  WaitMs(500);  // nor do the wait's own clock reads
+  EXPECT_EQ(backend.deadlines.back(), 3570);
 }
 
 TEST(Clock, WaitMsIsNotCutShortByKeys) {
@@ -88,7 +83,7 @@ TEST(Clock, WaitMsIsNotCutShortByKeys) {
   backend.now_ms = 100;
   backend.on_poll = [] { HostKey('k'); };
   WaitMs(250);
-  EXPECT_EQ(ClockMs(), 350);
+  EXPECT_EQ(ClockStampMs(), 350);
   WaitMs(0);
   EXPECT_EQ(backend.Polls(PollKind::kTimedWait), 1);
   KeyboardFlush();

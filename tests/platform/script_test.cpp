@@ -130,10 +130,10 @@ TEST(Script, ClockStartsAtLxClockOrAtNoonOfTheMillennium) {
   TempDir dir;
   ProbeRun run = RunProbe(dir, "wait 100\n", "ms 61500;clock", {"LX_CLOCK=2026-12-22T23:59:00"});
   ASSERT_GE(run.log.size(), 2u);
-  EXPECT_EQ(run.log[1], "61500 23.12.2026 00:00:01 27");
+  EXPECT_EQ(run.log[1], "61500 23.12.2026 00:00:01");
   run = RunProbe(dir, "wait 10\n", "clock");
   ASSERT_GE(run.log.size(), 1u);
-  EXPECT_EQ(run.log[0], "0 01.01.2000 12:00:00 786521");
+  EXPECT_EQ(run.log[0], "0 01.01.2000 12:00:00");
   run = RunProbe(dir, "wait 10\n", "clock", {"LX_CLOCK=2026-02-29T10:00:00"});
   EXPECT_EQ(run.result.exit_status, 2);
   EXPECT_NE(run.result.stderr_text.find("LX_CLOCK"), std::string::npos);

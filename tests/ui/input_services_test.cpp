@@ -69,35 +69,35 @@ TEST_F(InputServices, AClickLatchedOnOneScreenIsNotSeenByTheNext) {
 
 TEST_F(InputServices, WaitKeyOrClickIgnoresAKeyTypedBeforeAndDiscardsItsOwn) {
   HostKey('a');
-  int64_t start = ClockMs();
+  int64_t start = ClockStampMs();
   backend.At(start + 50, [] { HostKey('b'); });
   WaitKeyOrClick();
-  EXPECT_GE(ClockMs() - start, 50);
+  EXPECT_GE(ClockStampMs() - start, 50);
   EXPECT_FALSE(KeyboardHasKey());
 
-  start = ClockMs();
+  start = ClockStampMs();
   backend.At(start + 30, [] { HostMouse(1, 1, 2); });
   WaitKeyOrClick();
-  EXPECT_GE(ClockMs() - start, 30);
+  EXPECT_GE(ClockStampMs() - start, 30);
   HostMouse(1, 1, 0);
 }
 
 TEST_F(InputServices, WaitSecondsEndsAtTheTimeOrAtAKeyWhichStaysWaiting) {
-  int64_t start = ClockMs();
+  int64_t start = ClockStampMs();
   WaitSeconds(1);
-  EXPECT_GE(ClockMs() - start, 1000);
-  EXPECT_LT(ClockMs() - start, 1010);
+  EXPECT_GE(ClockStampMs() - start, 1000);
+  EXPECT_LT(ClockStampMs() - start, 1010);
 
-  start = ClockMs();
+  start = ClockStampMs();
   backend.At(start + 200, [] { HostKey(13); });
   WaitSeconds(1);
-  EXPECT_LT(ClockMs() - start, 210);
+  EXPECT_LT(ClockStampMs() - start, 210);
   EXPECT_EQ(PollKey(), "\r");
 
-  start = ClockMs();
+  start = ClockStampMs();
   backend.At(start + 90000, [] { HostKey(0, scan::kUp); });
   WaitSeconds(0);
-  EXPECT_GE(ClockMs() - start, 90000);
+  EXPECT_GE(ClockStampMs() - start, 90000);
   EXPECT_EQ(PollKey(), std::string("\0H", 2));
 }
 

@@ -85,23 +85,23 @@ TEST_F(MessageBox, ToneSoundsBeforeABoxThatGoesAway) {
 }
 
 TEST_F(MessageBox, WaitsForTheirTimeOrAKeyOrAClick) {
-  int64_t start = ClockMs();
+  int64_t start = ClockStampMs();
   ShowMessage({.lines = {"INFO: X"}, .wait = 2, .fill_colour = 1, .text_colour = 14});
-  EXPECT_GE(ClockMs() - start, 2000);
-  EXPECT_LT(ClockMs() - start, 2100);
+  EXPECT_GE(ClockStampMs() - start, 2000);
+  EXPECT_LT(ClockStampMs() - start, 2100);
 
-  start = ClockMs();
+  start = ClockStampMs();
   backend.At(start + 300, [] { HostKey('x'); });
   ShowMessage({.lines = {"INFO: X"}, .wait = 1, .fill_colour = 1, .text_colour = 14});
-  EXPECT_LT(ClockMs() - start, 400);
+  EXPECT_LT(ClockStampMs() - start, 400);
   EXPECT_EQ(PollKey(), "x");  // a timed wait leaves its key
 
-  start = ClockMs();
+  start = ClockStampMs();
   backend.At(start + 5000, [] { HostMouse(5, 5, 1); });
   backend.At(start + 5100, [] { HostMouse(5, 5, 0); });
   ShowMessage({.lines = {"ERROR: X"}, .wait = 4});
-  EXPECT_GE(ClockMs() - start, 5000);
-  EXPECT_LT(ClockMs() - start, 5100);
+  EXPECT_GE(ClockStampMs() - start, 5000);
+  EXPECT_LT(ClockStampMs() - start, 5100);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The clock: milliseconds of the back end, BIOS timer ticks since midnight, the date and time of
-// day, and the timed waits that poll the back end. Each value the program reads tells the polls
-// when it changes, so that a waiting back end wakes for it and not before.
+// The clock: milliseconds of the back end, the date and time of day, and the timed waits that poll
+// the back end. Each value the program reads tells the polls when it changes, so that a waiting
+// back end wakes for it and not before.
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -14,11 +14,6 @@
 
 namespace {
 constexpr int64_t kSecondsPerDay = 86400;
-constexpr int64_t kTimerHz = 1193182;
-constexpr int64_t kTimerDivisor = 65536;
-
-// A loop that watches the millisecond clock is woken this often, as a machine's loop would run.
-constexpr int64_t kMillisecondWatchMs = 10;
 // Once a value the program read has changed, this many polls return at once, so that every poll
 // of the loop's pass comes back before the program reads the clock again, however late the host
 // let it run; a program that no longer reads the clock then sleeps again.
@@ -91,24 +86,8 @@ int64_t ClockNextChangeMs() {
   return g_next_change_ms;
 }
 
-int64_t ClockMs() {
-  ChangesIn(kMillisecondWatchMs);
-  return g_backend.now_ms();
-}
-
 int64_t ClockStampMs() {
   return g_backend.now_ms();
-}
-
-uint32_t ClockTicks() {
-  constexpr int64_t kMsPerDay = kSecondsPerDay * 1000;
-  int64_t local_ms = LocalMs();
-  int64_t ms_today = local_ms - FloorDiv(local_ms, kMsPerDay) * kMsPerDay;
-  int64_t ticks = ms_today * kTimerHz / (kTimerDivisor * 1000);
-  // The first millisecond at which the count has gone on by one.
-  int64_t next_tick_ms = ((ticks + 1) * kTimerDivisor * 1000 + kTimerHz - 1) / kTimerHz;
-  ChangesIn(next_tick_ms - ms_today);
-  return static_cast<uint32_t>(ticks);
 }
 
 std::string ClockDate() {

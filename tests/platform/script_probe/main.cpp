@@ -13,7 +13,7 @@ namespace {
 FILE* g_log = nullptr;
 
 void Log(const std::string& text) {
-  std::fprintf(g_log, "%lld %s\n", static_cast<long long>(ClockMs()), text.c_str());
+  std::fprintf(g_log, "%lld %s\n", static_cast<long long>(ClockStampMs()), text.c_str());
   std::fflush(g_log);
 }
 
@@ -61,7 +61,7 @@ void RunStep(std::string_view step) {
     SpeakerBell();
     Log("belled");
   } else if (name == "clock") {
-    Log(ClockDate() + " " + ClockTime() + " " + std::to_string(ClockTicks()));
+    Log(ClockDate() + " " + ClockTime());
   } else if (name == "handler") {
     PlatformSetEndRequestHandler(OnEndRequest);
   } else if (name == "show") {
