@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/internal/vga_host.h"
 #include "platform/platform.h"
 
 namespace {
@@ -68,6 +69,31 @@ TEST_F(DrawTest, ClippedLinesKeepThePatternPhase) {
   DrawLine(-100, -100, -10, -10, 11);  // entirely off screen
   DrawLine(-40000, 5, 40000, 5, 13);   // far outside the 16-bit range
   EXPECT_EQ(PixelsOf(13).size(), 640u);
+}
+
+// A solid line along a row or a column, in either direction, clipped, one pixel long or far off
+// the screen, sets the points of its span and nothing else, over any picture.
+TEST_F(DrawTest, SolidRowsAndColumnsAreThePointsOfTheirSpan) {
+  struct Line {
+    int x1, y1, x2, y2;
+  };
+  const Line lines[] = {{3, 5, 12, 5},    {12, 5, 3, 5},        {8, 9, 15, 9},
+                        {-20, 0, 700, 0}, {633, 479, 900, 479}, {7, 7, 7, 7},
+                        {5, -10, 5, 490}, {639, 300, 639, 2},   {17, 8, 17, 9},
+                        {-1, 3, -1, 40},  {3, 480, 90, 480},    {-40000, 6, 40000, 6}};
+  for (const Line& line : lines) {
+    for (int colour : {0, 6, 9, 15}) {
+      PaintNoise(31);
+      for (int y = std::min(line.y1, line.y2); y <= std::max(line.y1, line.y2); ++y)
+        for (int x = std::max(std::min(line.x1, line.x2), -1);
+             x <= std::min(std::max(line.x1, line.x2), 640); ++x)
+          DrawPoint(x, y, colour);
+      const VgaPlanes expected = VideoPlanes();
+      PaintNoise(31);
+      DrawLine(line.x1, line.y1, line.x2, line.y2, colour);
+      EXPECT_TRUE(VideoPlanes() == expected) << line.x1 << "," << line.y1 << " colour " << colour;
+    }
+  }
 }
 
 TEST_F(DrawTest, RectanglesAreClippedAndTakeCornersInAnyOrder) {
@@ -203,6 +229,38 @@ TEST_F(DrawTest, FillTerminatesOnAnyPicture) {
   SetScreenMode(ScreenMode::kGraphics);
   FloodFill(639, 479, 15, 3);  // no border anywhere: the whole screen
   EXPECT_EQ(PixelsOf(15).size(), 640u * 480u);
+}
+
+// Over pictures where a third of the pixels have the border colour, the fill changes exactly
+// the 4-connected region of the seed, as a walk from pixel to pixel finds it, and nothing else.
+TEST_F(DrawTest, FillChangesTheSeedsRegionAndNothingElse) {
+  for (uint32_t seed : {41u, 42u, 43u}) {
+    std::mt19937 random(seed);
+    const int border = 6, fill = static_cast<int>(seed % 5);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        DrawPoint(x, y, random() % 3 == 0 ? border : static_cast<int>(random() % 5));
+    int seed_x = 320, seed_y = 240;
+    while (PointColour(seed_x, seed_y) == border) ++seed_x;
+    const VgaPlanes picture = VideoPlanes();
+    std::vector<std::pair<int, int>> stack{{seed_x, seed_y}};
+    Points seen{{seed_x, seed_y}};
+    while (!stack.empty()) {
+      const auto [x, y] = stack.back();
+      stack.pop_back();
+      DrawPoint(x, y, fill);
+      for (auto next : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
+        const int colour = PointColour(next.first, next.second);
+        if (colour < 0 || colour == border || !seen.insert(next).second) continue;
+        stack.push_back(next);
+      }
+    }
+    ASSERT_GT(seen.size(), 1000u) << seed;  // the region spans many words of the rows
+    const VgaPlanes expected = VideoPlanes();
+    MutableVideoPlanes() = picture;
+    FloodFill(seed_x, seed_y, fill, border);
+    EXPECT_TRUE(VideoPlanes() == expected) << seed;
+  }
 }
 
 TEST_F(DrawTest, SavedRectanglesRestoreBitForBitAndNest) {

@@ -50,21 +50,34 @@ uint8_t ColumnMask(int byte_index, int left, int right) {
 }
 
 // Pixels left..right of row y (on screen) in `colour`: whole bytes of each plane where the span
-// covers them, the masked bits of the bytes at its ends.
+// covers them (a short span eight at a time, without a call), and the masked bits of the bytes at
+// its ends.
 void FillSpan(int y, int left, int right, int colour) {
   VgaPlanes& planes = MutableVideoPlanes();
-  const int first = left / 8, last = right / 8;
+  const int first = left / 8, inner_bytes = right / 8 - first - 1;
+  const auto first_mask = static_cast<uint8_t>(0xFF >> (left % 8));
+  const auto last_mask = static_cast<uint8_t>(0xFF << (7 - right % 8));
+  const size_t offset = static_cast<size_t>(y * kBytesPerRow + first);
+  auto put = [](uint8_t& byte, uint8_t value, uint8_t mask) {
+    byte = static_cast<uint8_t>((byte & ~mask) | (value & mask));
+  };
   for (int p = 0; p < 4; ++p) {
-    uint8_t* row = planes[static_cast<size_t>(p)].data() + y * kBytesPerRow;
+    uint8_t* row = planes[static_cast<size_t>(p)].data() + offset;
     const uint8_t value = (colour >> p) & 1 ? 0xFF : 0x00;
-    auto put = [&](int i) {
-      uint8_t mask = ColumnMask(i, left, right);
-      row[i] = static_cast<uint8_t>((row[i] & ~mask) | (value & mask));
-    };
-    put(first);
-    if (last > first + 1)
-      std::memset(row + first + 1, value, static_cast<size_t>(last - first - 1));
-    if (last > first) put(last);
+    if (inner_bytes < 0) {  // one byte
+      put(row[0], value, static_cast<uint8_t>(first_mask & last_mask));
+      continue;
+    }
+    put(row[0], value, first_mask);
+    if (inner_bytes > 16) {
+      std::memset(row + 1, value, static_cast<size_t>(inner_bytes));
+    } else {
+      const uint64_t word = value != 0 ? ~uint64_t{0} : 0;
+      int i = 1;
+      for (; i + 8 <= inner_bytes + 1; i += 8) std::memcpy(row + i, &word, sizeof word);
+      for (; i <= inner_bytes; ++i) row[i] = value;
+    }
+    put(row[inner_bytes + 1], value, last_mask);
   }
 }
 
@@ -75,8 +88,33 @@ uint8_t PlaneByte(uint64_t attributes, int p) {
   return static_cast<uint8_t>((bits * 0x8040201008040201ull) >> 56);
 }
 
+// Pixels y_top..y_bottom of column x (on screen), one bit of a byte in each plane.
+void FillColumn(int x, int y_top, int y_bottom, int colour) {
+  VgaPlanes& planes = MutableVideoPlanes();
+  const auto bit = static_cast<uint8_t>(0x80 >> (x % 8));
+  for (int p = 0; p < 4; ++p) {
+    uint8_t* byte = planes[static_cast<size_t>(p)].data() + y_top * kBytesPerRow + x / 8;
+    const bool set = (colour >> p) & 1;
+    for (int y = y_top; y <= y_bottom; ++y, byte += kBytesPerRow)
+      *byte = set ? static_cast<uint8_t>(*byte | bit) : static_cast<uint8_t>(*byte & ~bit);
+  }
+}
+
 void LineWithoutNotice(int x1, int y1, int x2, int y2, int colour, uint16_t pattern) {
   x1 = Coordinate(x1), y1 = Coordinate(y1), x2 = Coordinate(x2), y2 = Coordinate(y2);
+  // A solid line along a row or a column sets the pixels a step at a time would: its span, clipped.
+  if (pattern == 0xFFFF && y1 == y2) {
+    const int left = std::max(std::min(x1, x2), 0),
+              right = std::min(std::max(x1, x2), kScreenWidth - 1);
+    if (y1 >= 0 && y1 < kScreenHeight && left <= right) FillSpan(y1, left, right, colour);
+    return;
+  }
+  if (pattern == 0xFFFF && x1 == x2) {
+    const int top = std::max(std::min(y1, y2), 0),
+              bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
+    if (x1 >= 0 && x1 < kScreenWidth && top <= bottom) FillColumn(x1, top, bottom, colour);
+    return;
+  }
   const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   const int step_x = x1 < x2 ? 1 : -1, step_y = y1 < y2 ? 1 : -1;
   int error = dx + dy;
@@ -119,51 +157,62 @@ double NormalisedAngle(double angle) {
   return angle < 0 ? angle + kFullTurn : angle;
 }
 
-// The pixels of byte column b of row y that have the border colour, leftmost pixel in bit 7.
-uint8_t BorderBits(const VgaPlanes& planes, int y, int b, int border_colour) {
+// A flood fill looks at the pixels of a row 64 at a time: the word of byte columns b..b + 7.
+constexpr int kWordColumns = 64, kLastWordByte = kBytesPerRow - 8;
+
+// Which of the 64 pixels from byte column b of row y (b <= kLastWordByte) have the border
+// colour, the leftmost in bit 63.
+uint64_t BorderWord(const VgaPlanes& planes, int y, int b, int border_colour) {
   const size_t offset = static_cast<size_t>(y * kBytesPerRow + b);
-  uint8_t same = 0xFF;
+  uint64_t same = ~uint64_t{0};
   for (int p = 0; p < 4; ++p) {
-    const uint8_t byte = planes[static_cast<size_t>(p)][offset];
-    same &= (border_colour >> p) & 1 ? byte : static_cast<uint8_t>(~byte);
+    uint64_t word;
+    std::memcpy(&word, planes[static_cast<size_t>(p)].data() + offset, sizeof word);
+    word = __builtin_bswap64(word);  // the plane's first byte, the leftmost pixels, on top
+    same &= (border_colour >> p) & 1 ? word : ~word;
   }
   return same;
 }
 
+// The word that holds column x, as far right as it can lie.
+int WordByteOf(int x) {
+  return std::min(x / 8, kLastWordByte);
+}
+
 // The first column of the run through x (a pixel without the border colour) in row y.
 int RunStart(const VgaPlanes& planes, int y, int x, int border_colour) {
-  int b = x / 8;
-  uint8_t border =
-      BorderBits(planes, y, b, border_colour) & static_cast<uint8_t>(0xFF << (7 - x % 8));
-  while (border == 0) {
+  for (;;) {
+    const int b = std::max(x / 8 - 7, 0);
+    // The pixels 8b..x.
+    const uint64_t border = BorderWord(planes, y, b, border_colour) &
+                            (~uint64_t{0} << (kWordColumns - 1 - (x - 8 * b)));
+    if (border != 0) return 8 * b + kWordColumns - std::countr_zero(border);
     if (b == 0) return 0;
-    border = BorderBits(planes, y, --b, border_colour);
+    x = 8 * b - 1;
   }
-  return 8 * b + 8 - std::countr_zero(border);
 }
 
 // The last column of the run through x in row y.
 int RunEnd(const VgaPlanes& planes, int y, int x, int border_colour) {
-  int b = x / 8;
-  uint8_t border = BorderBits(planes, y, b, border_colour) & static_cast<uint8_t>(0xFF >> (x % 8));
-  while (border == 0) {
-    if (b == kBytesPerRow - 1) return kScreenWidth - 1;
-    border = BorderBits(planes, y, ++b, border_colour);
+  for (;;) {
+    const int b = WordByteOf(x);
+    const uint64_t border = BorderWord(planes, y, b, border_colour) & (~uint64_t{0} >> (x - 8 * b));
+    if (border != 0) return 8 * b + std::countl_zero(border) - 1;
+    x = 8 * b + kWordColumns;
+    if (x >= kScreenWidth) return kScreenWidth - 1;
   }
-  return 8 * b + std::countl_zero(border) - 1;
 }
 
 // The first column from x to last of row y without the border colour, or -1.
 int NextOpen(const VgaPlanes& planes, int y, int x, int last, int border_colour) {
   while (x <= last) {
-    const int b = x / 8;
-    const auto open =
-        static_cast<uint8_t>(~BorderBits(planes, y, b, border_colour) & (0xFF >> (x % 8)));
+    const int b = WordByteOf(x);
+    const uint64_t open = ~BorderWord(planes, y, b, border_colour) & (~uint64_t{0} >> (x - 8 * b));
     if (open != 0) {
       const int column = 8 * b + std::countl_zero(open);
       return column <= last ? column : -1;
     }
-    x = 8 * (b + 1);
+    x = 8 * b + kWordColumns;
   }
   return -1;
 }
