@@ -99,6 +99,7 @@ void DosReset() {
   DosDisarmErrorTrap();
   DosForgetListings();
   DosForgetTextForms();
+  DosForgetAppendTargets();
   ReadHostSettings();
   ReadDriveTable();
 }

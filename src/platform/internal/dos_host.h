@@ -191,6 +191,8 @@ int DosErrorFromErrno(int host_errno);
 void DosAbandonFiles();
 // Ends every directory search.
 void DosResetSearches();
+// Forgets where the records of DosAppendRecord went.
+void DosForgetAppendTargets();
 
 // The printer: whether a DOS path names it, opening its target, and printing the job collected
 // while it was open, which also closes the target. Both return 0 or the error number.
