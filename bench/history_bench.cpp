@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_learning.h"
 #include "bench_library.h"
 #include "bench_pairs.h"
 #include "history/history.h"
@@ -124,15 +125,7 @@ int main(int argc, char** argv) {
   FakeBackend backend;
   TempDir dir("lxbench-history");
   MapDriveD(dir.path);
-  InstallDir = "D:\\";
-  SetScreenMode(ScreenMode::kGraphics);
-  FontPointer = FontBufferBytes();  // an empty font: the drawing is done, the glyphs are blank
-  for (int entry = 9; entry <= 14; ++entry)
-    MenuSwitches[static_cast<size_t>(entry)] = "M" + std::to_string(entry - 8);
-  Settings[kShowPictures] = "AUS";
-  Settings[kPlayMelodies] = "AUS";
-  Settings[kCorrectionTime] = "0";
-  Settings[kQuestionTime] = "DAUER";
+  PrepareQuietLearning();
 
   std::printf("Enter to the next question, history kept against LX_VERLAUF=0 (<= 1.05)\n");
   std::printf("%-34s %12s %12s   %7s %7s %7s\n", "", "kept", "off", "min", "median", "max");

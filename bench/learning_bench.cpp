@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_learning.h"
 #include "bench_library.h"
 #include "learning/internal/learning_internal.h"
 #include "platform/internal/host_input.h"
@@ -47,15 +48,7 @@ int main() {
   TempDir dir("lxbench-learning");
   MapDriveD(dir.path);
   const std::string host_path = dir.File("GROSS.BIB");
-  InstallDir = "D:\\";
-  SetScreenMode(ScreenMode::kGraphics);
-  FontPointer = FontBufferBytes();  // an empty font: the drawing is done, the glyphs are blank
-  for (int entry = 9; entry <= 14; ++entry)
-    MenuSwitches[static_cast<size_t>(entry)] = "M" + std::to_string(entry - 8);
-  Settings[kShowPictures] = "AUS";
-  Settings[kPlayMelodies] = "AUS";
-  Settings[kCorrectionTime] = "0";
-  Settings[kQuestionTime] = "DAUER";
+  PrepareQuietLearning();
   LibraryLocation.full_path = "D:\\GROSS.BIB";
   std::printf(
       "Enter to the next question, from the last record backwards, against one getline "

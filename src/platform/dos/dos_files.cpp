@@ -708,23 +708,6 @@ std::string DosReadField(int handle) {
   return Formed(*file).utf8 ? DosUtf8ToCp437(field) : field;
 }
 
-std::string DosReadBytes(int handle, std::size_t count) {
-  std::string bytes;
-  OpenFile* file = FileOf(handle);
-  if (file == nullptr || !IsReadMode(file->mode)) {
-    DosRaise(file == nullptr ? dos_error::kInputPastEnd : dos_error::kPathFileAccess,
-             file == nullptr ? "" : file->dos_path);
-    return bytes;
-  }
-  while (bytes.size() < count && Fill(*file)) {
-    std::size_t take = std::min(count - bytes.size(), file->input_end - file->input_pos);
-    bytes.append(file->input.get() + file->input_pos, take);
-    file->input_pos += take;
-  }
-  if (bytes.size() < count) DosRaise(dos_error::kInputPastEnd, file->dos_path);
-  return bytes;
-}
-
 std::string DosReadUpTo(int handle, std::size_t max_bytes) {
   std::string bytes;
   OpenFile* file = FileOf(handle);
@@ -738,6 +721,14 @@ std::string DosReadUpTo(int handle, std::size_t max_bytes) {
     bytes.append(file->input.get() + file->input_pos, take);
     file->input_pos += take;
   }
+  return bytes;
+}
+
+std::string DosReadBytes(int handle, std::size_t count) {
+  std::string bytes = DosReadUpTo(handle, count);
+  const OpenFile* file = FileOf(handle);
+  if (bytes.size() < count && file != nullptr && IsReadMode(file->mode))
+    DosRaise(dos_error::kInputPastEnd, file->dos_path);
   return bytes;
 }
 
