@@ -65,3 +65,12 @@ int HostMouseY() {
 uint16_t HostMouseButtons() {
   return g_buttons;
 }
+
+bool HostInputPending(PollKind kind, HostMouseState& last) {
+  if (kind == PollKind::kKeyboard) return KeyboardHasKey();
+  if (kind != PollKind::kMouse) return false;
+  const HostMouseState mouse{g_pointer_x, g_pointer_y, g_buttons};
+  const bool moved = !(mouse == last);
+  last = mouse;
+  return moved;
+}

@@ -54,12 +54,6 @@ Region WholePicture(int height) {
   return Region{0, 0, kScreenWidth - 1, height - 1};
 }
 
-struct MouseState {
-  int x = 0, y = 0;
-  uint16_t buttons = 0;
-  bool operator==(const MouseState&) const = default;
-};
-
 struct Window {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -79,7 +73,7 @@ struct Window {
   bool shown_valid = false;  // a frame has gone out and the window still shows it
   ShownState shown;
   uint64_t generation_at_last_poll = 0;
-  MouseState mouse_at_last_read;  // what the program's last read of the mouse found
+  HostMouseState mouse_at_last_read;  // what the program's last read of the mouse found
   // A button went up or down and the program has not read the mouse since; the next change of
   // a button then waits (held) until it has.
   bool button_unread = false;
@@ -497,18 +491,6 @@ bool PumpEvents(bool deliver_input) {
   return input;
 }
 
-// Whether the program has something new to read before it has even slept.
-bool InputPending(PollKind kind) {
-  if (kind == PollKind::kKeyboard) return KeyboardHasKey();
-  if (kind == PollKind::kMouse) {
-    MouseState mouse{HostMouseX(), HostMouseY(), HostMouseButtons()};
-    bool moved = !(mouse == g_window.mouse_at_last_read);
-    g_window.mouse_at_last_read = mouse;
-    return moved;
-  }
-  return false;
-}
-
 int64_t SdlNowMs() {
   return NowMs();
 }
@@ -528,7 +510,8 @@ void SdlPoll(PollKind kind, int64_t deadline_ms) {
   PresentIfDue(!program_drew);
   // A button held for a program that reads the mouse goes to it at the next poll; one that reads
   // only keys sleeps until the hold ends.
-  bool pending = InputPending(kind) || (g_window.button_held && kind == PollKind::kMouse);
+  bool pending = HostInputPending(kind, g_window.mouse_at_last_read) ||
+                 (g_window.button_held && kind == PollKind::kMouse);
   if (input || pending || program_drew) return;
 
   // Idle: sleep until an event arrives, a held-back frame is due, the sound device needs a look,
