@@ -41,12 +41,6 @@ constexpr double kFrameIntervalMs = 1000.0 / 60;
 // paints and its input arrives.
 constexpr int64_t kBusySliceMs = 10;
 
-struct MouseState {
-  int x = 0, y = 0;
-  uint16_t buttons = 0;
-  bool operator==(const MouseState&) const = default;
-};
-
 struct Page {
   double start_ms = 0;
   int64_t start_local_seconds = 0;
@@ -56,7 +50,7 @@ struct Page {
   double next_frame_ms = 0;
   bool pointer_shown = false;
   uint64_t generation_at_last_poll = 0;
-  MouseState mouse_at_last_read;
+  HostMouseState mouse_at_last_read;
   PollKind last_poll = PollKind::kTimedWait;
   int64_t last_turn_ms = 0;  // when the browser last had its turn
   std::vector<uint8_t> attributes = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
@@ -114,18 +108,6 @@ void PresentIfDue() {
       std::max(g_page.next_frame_ms + kFrameIntervalMs, now_ms - kFrameIntervalMs / 2);
 }
 
-// Whether the program has something new to read before it has even slept.
-bool InputPending(PollKind kind) {
-  if (kind == PollKind::kKeyboard) return KeyboardHasKey();
-  if (kind == PollKind::kMouse) {
-    MouseState mouse{HostMouseX(), HostMouseY(), HostMouseButtons()};
-    bool moved = !(mouse == g_page.mouse_at_last_read);
-    g_page.mouse_at_last_read = mouse;
-    return moved;
-  }
-  return false;
-}
-
 void Sleep(int64_t timeout_ms, bool input_wakes = true) {
   lx_page_sleep(static_cast<double>(timeout_ms), input_wakes ? 1 : 0);
   g_page.last_turn_ms = NowMs();
@@ -152,7 +134,8 @@ void WebPoll(PollKind kind, int64_t deadline_ms) {
   // only keys sleeps until the hold ends, since the input behind the button waits for it.
   const int64_t hold_end_ms = WebHeldButtonDueMs();
   const bool held = hold_end_ms != INT64_MAX;
-  bool pending = InputPending(kind) || (held ? kind == PollKind::kMouse : WebInputWaiting());
+  bool pending = HostInputPending(kind, g_page.mouse_at_last_read) ||
+                 (held ? kind == PollKind::kMouse : WebInputWaiting());
   uint64_t generation = DisplayGeneration();
   bool program_drew = generation != g_page.generation_at_last_poll;
   g_page.generation_at_last_poll = generation;
