@@ -166,7 +166,7 @@ std::string ReadKvtmlInput(ImportRun& run, std::string& usage_error) {
   for (const InputRow& row : table.rows) {
     AddRow(run.builder, row);
     TakeBytes(run, false);
-    if (run.builder.full) break;
+    if (run.builder.full || FaultsFull(run.builder)) break;
   }
   return "";
 }
@@ -208,8 +208,9 @@ std::string ReadTextInput(ImportRun& run, std::string& usage_error) {
     TakeBytes(run, false);
   });
   std::string chunk(kReadBytes, '\0'), utf8;
-  // Once a record does not fit, the rest of the list is not read.
-  while (error.empty() && !run.builder.full) {
+  // Once a record does not fit, or more rows have failed than are named, the rest of the list is
+  // not read.
+  while (error.empty() && !run.builder.full && !FaultsFull(run.builder)) {
     const std::size_t got = ReadHostInput(run.input, chunk.data(), chunk.size(), error);
     if (!error.empty()) break;
     utf8.clear();

@@ -219,6 +219,9 @@ struct LibraryBuilder {
 void StartLibrary(LibraryBuilder& builder, const ImportChoices& choices);
 void AddRow(LibraryBuilder& builder, const InputRow& row);
 void FinishLibrary(LibraryBuilder& builder);
+// Whether more rows have failed than the faults name ("... und weitere"): the rest need not be
+// read.
+bool FaultsFull(const LibraryBuilder& builder);
 // All of it for rows in memory.
 BuiltLibrary BuildLibrary(const InputTable& table, const ImportChoices& choices);
 

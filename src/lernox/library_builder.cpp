@@ -216,6 +216,10 @@ std::vector<std::string> WrapQuestionLine(std::string_view line) {
   return pieces;
 }
 
+bool FaultsFull(const LibraryBuilder& builder) {
+  return builder.built.faults.size() > kFaultsShown;
+}
+
 void StartLibrary(LibraryBuilder& builder, const ImportChoices& choices) {
   builder = LibraryBuilder{};
   builder.choices = choices;

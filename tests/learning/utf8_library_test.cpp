@@ -75,3 +75,28 @@ TEST(Utf8Library, TypedCharactersThePageLacksAreTheLibrarysTransliteration) {
 }
 
 }  // namespace
+
+namespace {
+
+// A letter written decomposed (a base letter and a combining mark, as macOS tools and PDFs write
+// it) is the page's letter, in the library and in typed text: "Käse" is right whichever way either
+// was written, "Kase" is wrong.
+TEST(Utf8Library, ADecomposedLetterIsThePagesLetter) {
+  LearnRun run;
+  run.library =
+      "K\u00E4se\n"
+      "(\nFrage 1\n#\nKa\u0308se\n)\n"
+      "(\nFrage 2\n#\nKa\u0308se\n)\n"
+      "(\nFrage 3\n#\nKa\u0308se\n)\n"
+      "(\nFrage 4\n#\nK\u00E4se\n)\n";
+  EXPECT_EQ(run.Start(Answer("K\u00E4se") + Answer("Kase") + Answer("Ka\u0308se") +
+                      Answer("Ka\u0308se") + run.Shot("dialog.pgm"))
+                .exit_status,
+            3);
+  const std::vector<std::string> log = run.LearningLog();
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[3], "Richtig    : 3");
+  EXPECT_EQ(log[4], "Falsch     : 1");
+}
+
+}  // namespace

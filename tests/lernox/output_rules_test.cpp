@@ -91,6 +91,22 @@ TEST_F(OutputRules, TheOldFilesPermissionsStay) {
   EXPECT_EQ(state.st_mode & 07777, 0666u & ~mask);
 }
 
+// A write that fails (here past the file-size limit, whose signal the tool ignores as the window
+// does) is reported with exit status 2, and the old file stays as it was.
+TEST_F(OutputRules, AFailingWriteKeepsTheOldFile) {
+  std::string csv;
+  for (int row = 1; row <= 2000; ++row) csv += "Frage " + std::to_string(row) + ",Antwort\n";
+  WriteFile(dir.File("gross.csv"), csv);
+  WriteFile(dir.File("OUT.BIB"), kLibrary);
+  const std::string command =
+      "ulimit -f 8 && exec '" + std::string(LX_TOOL) + "' import gross.csv OUT.BIB 2>err.txt";
+  const ToolRun run = RunToolProgram("/bin/sh", {"-c", command}, dir.path);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(ReadFile(dir.File("err.txt")), "OUT.BIB: File too large; nicht geschrieben\n");
+  EXPECT_EQ(ReadFile(dir.File("OUT.BIB")), kLibrary);
+  EXPECT_TRUE(Temporaries().empty());
+}
+
 TEST_F(OutputRules, ANameOf255BytesIsWritten) {
   const std::string name = std::string(251, 'x') + ".BIB";
   const ToolRun run = RunTool({"import", "liste.csv", name}, dir.path);
