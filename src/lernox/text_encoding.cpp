@@ -4,6 +4,7 @@
 // memory.
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -33,28 +34,27 @@ std::size_t UnfinishedUtf8Tail(std::string_view text) {
 std::string DetectTextEncoding(const HostInput& input, TextEncoding& encoding) {
   std::string error;
   if (!RewindHostInput(input, error)) return error;
-  std::string chunk(kChunkBytes, '\0');
-  std::string carried;
-  bool first = true;
   encoding = TextEncoding{"UTF-8", true};
-  while (true) {
-    const std::size_t got = ReadHostInput(input, chunk.data(), chunk.size(), error);
+  // One buffer for the whole file: the few bytes of a character that goes on in the next piece
+  // are moved to its front.
+  std::string buffer(kChunkBytes + 4, '\0');
+  std::size_t carried = 0;
+  for (bool first = true;; first = false) {
+    const std::size_t got = ReadHostInput(input, buffer.data() + carried, kChunkBytes, error);
     if (!error.empty()) return error;
-    std::string piece = carried + chunk.substr(0, got);
-    if (first) {
-      first = false;
-      if (piece.starts_with("\xFF\xFE") || piece.starts_with("\xFE\xFF")) {
-        encoding.name = "UTF-16";
-        break;
-      }
+    const std::string_view piece(buffer.data(), carried + got);
+    if (first && (piece.starts_with("\xFF\xFE") || piece.starts_with("\xFE\xFF"))) {
+      encoding.name = "UTF-16";
+      break;
     }
     const std::size_t tail = got == 0 ? 0 : UnfinishedUtf8Tail(piece);
-    if (!IsWellFormedUtf8(std::string_view(piece).substr(0, piece.size() - tail))) {
+    if (!IsWellFormedUtf8(piece.substr(0, piece.size() - tail))) {
       encoding.name = "WINDOWS-1252";
       break;
     }
     if (got == 0) break;
-    carried = piece.substr(piece.size() - tail);
+    std::copy(piece.end() - static_cast<std::ptrdiff_t>(tail), piece.end(), buffer.begin());
+    carried = tail;
   }
   if (!RewindHostInput(input, error)) return error;
   return "";
@@ -95,8 +95,14 @@ void CloseTextDecoder(TextDecoder& decoder) {
 }
 
 std::string DecodeText(TextDecoder& decoder, std::string_view bytes, bool last, std::string& utf8) {
-  std::string input = decoder.pending;
-  input.append(bytes);
+  // The bytes as they come, unless a character of the last piece goes on in them.
+  std::string joined;
+  std::string_view input = bytes;
+  if (!decoder.pending.empty()) {
+    joined = decoder.pending;
+    joined.append(bytes);
+    input = joined;
+  }
   decoder.pending.clear();
   const bool at_start = !decoder.started;
   decoder.started = true;
@@ -122,7 +128,8 @@ std::string DecodeText(TextDecoder& decoder, std::string_view bytes, bool last, 
   }
   auto* converter = static_cast<iconv_t>(decoder.converter);
   const std::size_t before = utf8.size();
-  char* in = input.data();
+  // iconv takes its input through a pointer to non-const but only reads it.
+  char* in = const_cast<char*>(input.data());
   std::size_t in_left = input.size();
   char out_buffer[kChunkBytes];
   while (in_left > 0) {
