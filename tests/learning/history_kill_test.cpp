@@ -1,5 +1,6 @@
-// The history under kill -9: rounds learned by programs killed at random moments leave a history
-// whose every line parses, but for at most a torn last line, which the reader skips.
+// The history under kill -9 and under programs learning at once: rounds learned by programs
+// killed at random moments leave a history whose every line parses, but for at most a torn last
+// line, which the reader skips; programs appending at the same time never mix their lines.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -53,6 +54,29 @@ TEST(HistoryUnderKill, EveryLineOf200RoundsParsesButATornLastOne) {
     ASSERT_LE(counts.skipped, torn_end ? 1 : 0) << "after run " << runs;
   }
   EXPECT_GE(starts, 200) << "in " << runs << " runs";
+}
+
+TEST(HistoryUnderKill, ProgramsLearningAtOnceKeepEveryLineWhole) {
+  LearnRun run;
+  // A long first question line makes long lines, which a mixed write would show.
+  run.library = Library("Eins", {{{std::string(70, 'q')}, {"house"}}});
+  const std::vector<std::string> environment = run.Prepare();
+  std::string rounds;
+  for (int round = 0; round < 50; ++round)
+    rounds += Answer(round % 2 == 0 ? std::string(60, 'x') : "house") + "wait 0.2\n" +
+              RoundEndOption(1) + kRoundEndOk + "wait 0.1\n";
+  constexpr int kPrograms = 4;
+  std::vector<HeadlessProcess> programs;
+  for (int n = 0; n < kPrograms; ++n)
+    programs.push_back(StartHeadless(run.Begin() + rounds + "quit\n", environment,
+                                     run.dialog.work.path));
+  for (HeadlessProcess& program : programs) EXPECT_EQ(FinishHeadless(program, 300).exit_status, 0);
+  int64_t answers = 0;
+  const HistoryReadCounts counts = ParseHistory(run.History(), [&](const HistoryLine& line) {
+    answers += line.kind == HistoryKind::kAnswer;
+  });
+  EXPECT_EQ(counts.skipped, 0);
+  EXPECT_EQ(answers, kPrograms * 50);
 }
 
 }  // namespace
