@@ -297,6 +297,7 @@ TEST(BlattCommand, FaultsAndMistakesWriteNothing) {
   TempDir dir;
   WriteFile(dir.File("FEHLER.BIB"), CrLfLines({"G", "(", "Frage", "#", ")"}));
   WriteFile(dir.File("OK.BIB"), LibraryOf({{"a", "b"}}));
+  std::filesystem::create_directory(dir.File("ordner"));
   struct Case {
     std::vector<std::string> words;
     int status;
@@ -313,6 +314,8 @@ TEST(BlattCommand, FaultsAndMistakesWriteNothing) {
       {{"OK.BIB", "x.pdf", "y.pdf"}, 2, "lernox blatt: LIBRARY"},
       {{"OK.BIB", "OK.BIB"}, 2, "lernox blatt: LIBRARY und OUTPUT sind dieselbe Datei"},
       {{"OK.BIB", "kein/ordner/x.pdf"}, 2, "kein/ordner/x.pdf: "},
+      // An output that is no ordinary file is not replaced.
+      {{"OK.BIB", "ordner"}, 2, "ordner: "},
   };
   for (const Case& test : cases) {
     std::vector<std::string> words = {"blatt"};
@@ -325,7 +328,8 @@ TEST(BlattCommand, FaultsAndMistakesWriteNothing) {
   EXPECT_EQ(ReadFile(dir.File("OK.BIB")), LibraryOf({{"a", "b"}}));
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path)) ++files;
-  EXPECT_EQ(files, 2u) << "no scratch file is left behind";
+  EXPECT_EQ(files, 3u) << "no scratch file is left behind";
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("ordner")));
 }
 
 TEST(BlattCommand, WithoutOutputWritesBesideTheLibraryAndOpensIt) {
