@@ -29,6 +29,7 @@ using Layout = std::unique_ptr<PangoLayout, LayoutDeleter>;
 // Texts laid out in points: a pango context at 72 dots an inch, without hinting, so that the
 // layout is the same on every machine with the font.
 struct Typesetter {
+  PangoFontMap* font_map = nullptr;
   PangoContext* context = nullptr;
   PangoFontDescription* regular = nullptr;
   PangoFontDescription* bold = nullptr;
@@ -36,7 +37,10 @@ struct Typesetter {
   PangoFontDescription* small = nullptr;
 
   Typesetter() {
-    context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    // A font map of the sheet's own rather than pango's default, so that the fonts it found go
+    // when it goes.
+    font_map = pango_cairo_font_map_new();
+    context = pango_font_map_create_context(font_map);
     pango_cairo_context_set_resolution(context, 72);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -52,6 +56,7 @@ struct Typesetter {
     for (PangoFontDescription* font : {regular, bold, title, small})
       pango_font_description_free(font);
     g_object_unref(context);
+    g_object_unref(font_map);
   }
   Typesetter(const Typesetter&) = delete;
   Typesetter& operator=(const Typesetter&) = delete;
