@@ -1,6 +1,6 @@
-// `lernox blatt LIBRARY [OUTPUT.pdf]`: a worksheet for a test on paper, as an A4 PDF. The library
-// goes through the program's validation first; without OUTPUT the PDF is written beside the
-// library and opened with the desktop's viewer.
+// `lernox blatt BIBLIOTHEK [AUSGABE.pdf]`: a worksheet for a test on paper, as an A4 PDF. The
+// library goes through the program's validation first; without AUSGABE the PDF is written beside
+// the library and opened with the desktop's viewer.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,8 +26,8 @@ namespace {
 constexpr std::string_view kBlattHelp =
     "Schreibt ein Arbeitsblatt für eine Probe auf Papier als PDF (A4): Name, Klasse, Datum,\n"
     "die Fragen nummeriert mit einer Linie für die Antwort und einem Kästchen für den Punkt.\n"
-    "Ohne OUTPUT.pdf entsteht es neben der Bibliothek und öffnet sich (xdg-open).\n"
-    "  --mischen [SEED]   mischt; die Zahl steht unten auf jeder Seite und macht dasselbe\n"
+    "Ohne AUSGABE.pdf entsteht es neben der Bibliothek und öffnet sich (xdg-open).\n"
+    "  --mischen [ZAHL]   mischt; die Zahl steht unten auf jeder Seite und macht dasselbe\n"
     "                     Blatt wieder\n"
     "  --anzahl N         N Fragen: gemischt zufällige, sonst die ersten\n"
     "  --umgekehrt        fragt die Antworten, erwartet die Fragen\n"
@@ -145,7 +145,7 @@ int BlattCommand(const std::vector<std::string>& words) {
     if (name == "--mischen") {
       choices.shuffle = seed_given = true;
       if (!ParseNumber<uint32_t>(value, 0, UINT32_MAX, choices.seed))
-        return Usage("--mischen: SEED ist eine Zahl von 0 bis 4294967295");
+        return Usage("--mischen: ZAHL ist eine Zahl von 0 bis 4294967295");
     } else if (name == "--anzahl") {
       if (!ParseNumber<int>(value, 1, kMaxLibraryLines, choices.count))
         return Usage("--anzahl: N ist eine Zahl ab 1");
@@ -154,7 +154,7 @@ int BlattCommand(const std::vector<std::string>& words) {
     }
   }
   if (read.operands.empty() || read.operands.size() > 2)
-    return Usage("LIBRARY und höchstens ein OUTPUT angeben");
+    return Usage("BIBLIOTHEK und höchstens eine AUSGABE angeben");
   if (choices.shuffle && !seed_given) {
     // A seed short enough to type again.
     std::random_device entropy;
@@ -163,7 +163,7 @@ int BlattCommand(const std::vector<std::string>& words) {
   const std::string& library = read.operands[0];
   const bool beside = read.operands.size() == 1;
   const std::string output = beside ? PdfBeside(library) : read.operands[1];
-  if (SameHostFile(library, output)) return Usage("LIBRARY und OUTPUT sind dieselbe Datei");
+  if (SameHostFile(library, output)) return Usage("BIBLIOTHEK und AUSGABE sind dieselbe Datei");
 
   HostInput input;
   const std::string open_error = OpenHostInput(library, input);

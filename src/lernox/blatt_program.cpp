@@ -13,9 +13,8 @@
 #include "lernox/lernox_tool.h"
 
 const std::string_view kBlattUsage =
-    "lernox blatt [--mischen [SEED]] [--anzahl N] [--umgekehrt] [--loesungen]\n"
-    "                    [--nur-fehler] [--titel TEXT] [--alle-antworten] [--]\n"
-    "                    LIBRARY [OUTPUT.pdf]\n";
+    "lernox blatt [--mischen [ZAHL]] [--anzahl N] [--umgekehrt] [--loesungen] [--nur-fehler]\n"
+    "                     [--titel TEXT] [--alle-antworten] [--] BIBLIOTHEK [AUSGABE.pdf]\n";
 
 int RunBlattProgram(const std::vector<std::string>& words) {
   std::error_code error;

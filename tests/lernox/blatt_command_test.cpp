@@ -311,8 +311,8 @@ TEST(BlattCommand, FaultsAndMistakesWriteNothing) {
       {{"OK.BIB", "x.pdf", "--anzahl", "0"}, 2, "lernox blatt: --anzahl"},
       {{"OK.BIB", "x.pdf", "--mischen=abc"}, 2, "lernox blatt: --mischen"},
       {{"OK.BIB", "x.pdf", "--farbe"}, 2, "lernox blatt: unbekannte Option --farbe"},
-      {{"OK.BIB", "x.pdf", "y.pdf"}, 2, "lernox blatt: LIBRARY"},
-      {{"OK.BIB", "OK.BIB"}, 2, "lernox blatt: LIBRARY und OUTPUT sind dieselbe Datei"},
+      {{"OK.BIB", "x.pdf", "y.pdf"}, 2, "lernox blatt: BIBLIOTHEK"},
+      {{"OK.BIB", "OK.BIB"}, 2, "lernox blatt: BIBLIOTHEK und AUSGABE sind dieselbe Datei"},
       {{"OK.BIB", "kein/ordner/x.pdf"}, 2, "kein/ordner/x.pdf: "},
       // An output that is no ordinary file is not replaced.
       {{"OK.BIB", "ordner"}, 2, "ordner: "},
