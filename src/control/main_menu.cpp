@@ -31,9 +31,7 @@ void DrawPanelText(std::string_view text, int x, int y) {
 
 // A box of three nested plates: the coloured rim, a black groove and the grey face.
 void DrawTriplePlate(int x, int y, int w, int h) {
-  DrawFrame(x, y, w, h, 9, 1, 1);
-  DrawFrame(x + 5, y + 5, w - 10, h - 10, 0, 1, 0);
-  DrawFrame(x + 7, y + 7, w - 14, h - 14, 7, 1, 1);
+  DrawWindowFrame(x, y, w, h, 9, 7);
 }
 
 void DrawPanelLocation(std::string_view drive_letter, std::string_view directory_path,

@@ -22,9 +22,7 @@ static_assert(kAboutLines[0].size() == 43 && kAboutLines[1].size() == 43 &&
 void AboutBox(int x, int y, int w, int h) {
   MouseHide();
   const ScreenImage covered = SaveRectangle(x, y, x + w, y + h);
-  DrawFrame(x, y, w, h, 12, 1, 1);
-  DrawFrame(x + 5, y + 5, w - 10, h - 10, 0, 1, 0);
-  DrawFrame(x + 7, y + 7, w - 14, h - 14, 7, 1, 1);
+  DrawWindowFrame(x, y, w, h, 12, 7);
   for (int k = 1; k <= 5; ++k) {
     int line_x = x + 14;
     int line_y = y + 15 * k;

@@ -104,9 +104,7 @@ void DrawTerm(const Viewer& viewer, int colour) {
 }
 
 void DrawScreen(const Viewer& viewer) {
-  DrawFrame(0, 60, 640, 387, 12, 1, 1);
-  DrawFrame(5, 65, 630, 377, 0, 1, 0);
-  DrawFrame(7, 67, 626, 373, 3, 1, 1);
+  DrawWindowFrame(0, 60, 640, 387, 12, 3);
   DrawFrame(0, 449, 639, 30, 3, 1, 1);
   DrawFrame(2, 451, 635, 26, 3, 1, 0);
   for (const SmallButton* button : {&kPageUp, &kPageDown, &kFirstPage, &kLastPage})

@@ -20,9 +20,7 @@ void ConfirmQuit(int x, int y, int w, int h, int panel_colour, int& answer) {
   answer = 0;
   MouseHide();
   const ScreenImage below = SaveRectangle(x, y, x + w, y + h);
-  DrawFrame(x, y, w, h, 12, 1, 1);
-  DrawFrame(x + 5, y + 5, w - 10, h - 10, 0, 1, 0);
-  DrawFrame(x + 7, y + 7, w - 14, h - 14, panel_colour, 1, 1);
+  DrawWindowFrame(x, y, w, h, 12, panel_colour);
   int text_x = x + 15;
   int text_y = y + 10;
   DrawText14("LERNEN wirklich beenden ?", text_x, text_y, 11, 0, 14);

@@ -33,9 +33,7 @@ void CorrectAnswerWindow(int x, int y, int w, int h, std::string_view text) {
   const std::string& display_time = Settings[kCorrectionTime];
   MouseHide();
   const ScreenImage below = SaveRectangle(x, y, x + w, y + h);
-  DrawFrame(x, y, w, h, 14, 1, 1);
-  DrawFrame(x + 5, y + 5, w - 10, h - 10, 0, 1, 0);
-  DrawFrame(x + 7, y + 7, w - 14, h - 14, 7, 1, 1);
+  DrawWindowFrame(x, y, w, h, 14, 7);
   DrawRomLine("Richtige Antwort (Nur die erste Zeile...) " + display_time + " :", x + 14, y + 10);
   DrawFontLine(text, x + 8, y + 30, 9);
   MouseShow();

@@ -55,9 +55,7 @@ void SetTick(int x, int y, int i, bool ticked) {
 }
 
 void DrawWindow(int x, int y, int w, int h) {
-  DrawFrame(x, y, w, h, 14, 1, 1);
-  DrawFrame(x + 5, y + 5, w - 10, h - 10, 0, 1, 0);
-  DrawFrame(x + 7, y + 7, w - 14, h - 14, 7, 1, 1);
+  DrawWindowFrame(x, y, w, h, 14, 7);
   const std::string headline = " Alle Fragen wurden in" +
                                WithLeadingBlank(RoundStats.elapsed_seconds) +
                                " Sekunden beantwortet !";

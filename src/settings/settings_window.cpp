@@ -28,9 +28,7 @@ void CloseSettingsWindow(const ScreenImage& below) {
 }
 
 void DrawSettingsFrame(int x, int y, int w, int h) {
-  DrawFrame(x, y, w, h, 12, 1, 1);
-  DrawFrame(x + 5, y + 5, w - 10, h - 10, 0, 1, 0);
-  DrawFrame(x + 7, y + 7, w - 14, h - 14, 3, 1, 1);
+  DrawWindowFrame(x, y, w, h, 12, 3);
 }
 
 void DrawChoiceBox(int x, int y, std::string_view caption) {

@@ -13,9 +13,7 @@ constexpr int kCancelX = 322;
 constexpr int kOkX = 422;
 
 void DrawEntryDialog(int x, int y, int w, int h, const EntryDialog& dialog, const EditLine& field) {
-  DrawFrame(x, y, w, h, 12, 1, 1);
-  DrawFrame(x + 5, y + 5, w - 10, h - 10, 0, 1, 0);
-  DrawFrame(x + 7, y + 7, w - 14, h - 14, dialog.inside_colour, 1, 1);
+  DrawWindowFrame(x, y, w, h, 12, dialog.inside_colour);
   int line_y = y + 15;
   for (const EntryDialogLine& line : dialog.lines) {
     int line_x = x + 14, text_y = line_y;

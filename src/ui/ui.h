@@ -44,6 +44,9 @@ void DrawFontTextSlanted(std::string_view text, int& x, int& y, int dx, int dy, 
 // Bevelled rectangle over columns x..x+w and rows y..y+h; fill = 1 paints it first; raised = 1
 // lights the top and left edges (15) and shades the others (8), anything else the reverse.
 void DrawFrame(int x, int y, int w, int h, int fill_colour, int fill, int raised);
+// The rim of a window over columns x..x+w and rows y..y+h: a raised plate of rim_colour, a black
+// groove 5 pixels in, and the raised inside of inside_colour 7 pixels in.
+void DrawWindowFrame(int x, int y, int w, int h, int rim_colour, int inside_colour);
 // Push button with its caption from x + 2; x grows by 2 + length x dx.
 void DrawButton(std::string_view text, int& x, int y, int dx, int text_colour, int fill_colour,
                 int raised, int fill);
