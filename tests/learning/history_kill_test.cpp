@@ -68,8 +68,8 @@ TEST(HistoryUnderKill, ProgramsLearningAtOnceKeepEveryLineWhole) {
   constexpr int kPrograms = 4;
   std::vector<HeadlessProcess> programs;
   for (int n = 0; n < kPrograms; ++n)
-    programs.push_back(StartHeadless(run.Begin() + rounds + "quit\n", environment,
-                                     run.dialog.work.path));
+    programs.push_back(
+        StartHeadless(run.Begin() + rounds + "quit\n", environment, run.dialog.work.path));
   for (HeadlessProcess& program : programs) EXPECT_EQ(FinishHeadless(program, 300).exit_status, 0);
   int64_t answers = 0;
   const HistoryReadCounts counts = ParseHistory(run.History(), [&](const HistoryLine& line) {

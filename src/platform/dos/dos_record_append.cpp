@@ -2,6 +2,7 @@
 // that writers at the same time never mix their records and a kill never tears one already
 // written; a file grown to its limit moves aside first.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,10 +38,15 @@ int HostPathOf(std::string_view dos_path, std::string& host, std::string& host_d
   return 0;
 }
 
+// Opens the file for appending and takes its lock, which the close gives back: while another
+// instance appends, the file's size and its last byte are those of a record half copied in.
 int OpenForAppend(const std::string& host, struct stat& info) {
   const int fd =
       open(host.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return -DosErrorFromErrno(errno);
+  // A file system without locks still takes the record; only the look at the end is then loose.
+  while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
     return -dos_error::kPathFileAccess;
