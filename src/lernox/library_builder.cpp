@@ -53,6 +53,14 @@ std::string ShownCell(std::string_view cell, bool html, HtmlDropped& dropped) {
   return Composed(text);
 }
 
+// The same for one character outside ASCII, without making its text: one, or the length of its
+// transliteration (nothing for a combining mark, which composes with the letter before it or is
+// dropped), or one for the "?" of a character without one.
+std::size_t CharacterWidth(char32_t code_point) {
+  if (UnicodeToCp437(code_point) >= 0) return 1;
+  return TransliterationOf(code_point).value_or("?").size();
+}
+
 // Control characters (a tab from a cell among them) become blanks; line breaks divide lines.
 std::vector<std::string> CellLines(std::string_view cell) {
   std::vector<std::string> lines(1);
@@ -196,13 +204,14 @@ std::vector<std::string> WrapQuestionLine(std::string_view line) {
     while (pos < text.size()) {
       const std::size_t at = pos;
       const bool ascii = static_cast<unsigned char>(text[pos]) < 0x80;
+      char32_t code_point = 0;
       if (ascii)
         ++pos;
       else
-        DecodeUtf8(text, pos);
+        code_point = DecodeUtf8(text, pos);
       // A blank after at most 78 characters ends a piece that fits.
       if (text[at] == ' ' && width <= kScreenLineCharacters) blank = at;
-      width += ascii ? 1 : ScreenWidth(std::string_view(text).substr(at, pos - at));
+      width += ascii ? 1 : CharacterWidth(code_point);
       if (width > kScreenLineCharacters) {
         cut = blank != std::string::npos ? blank : at > start ? at : pos;
         break;
