@@ -150,6 +150,7 @@ std::string ReadKvtmlInput(ImportRun& run, std::string& usage_error) {
   if (std::string error = ReadWholeHostInput(run.input, kMaxKvtmlBytes, bytes); !error.empty())
     return error;
   if (!run.encoding_given) run.encoding = TextEncodingOf(bytes);
+  if (std::string error = MixedEncodingRefusal(run.encoding); !error.empty()) return error;
   if (std::string error = DecodeWholeText(bytes, run.encoding, utf8); !error.empty()) return error;
   bytes.clear();
   InputTable table;
@@ -174,9 +175,11 @@ std::string ReadKvtmlInput(ImportRun& run, std::string& usage_error) {
 // A delimited text: its start tells the header lines and the separator, then it is read again
 // from its beginning, piece by piece.
 std::string ReadTextInput(ImportRun& run, std::string& usage_error) {
-  if (!run.encoding_given)
+  if (!run.encoding_given) {
     if (std::string error = DetectTextEncoding(run.input, run.encoding); !error.empty())
       return error;
+    if (std::string error = MixedEncodingRefusal(run.encoding); !error.empty()) return error;
+  }
   std::string start, error;
   {
     TextDecoder decoder;

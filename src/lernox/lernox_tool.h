@@ -74,7 +74,12 @@ std::string VerdictLine(const std::string& name, const LibraryVerdict& verdict);
 struct TextEncoding {
   std::string name = "UTF-8";
   bool guessed = true;
+  // Found Windows-1252 although lines before this one are UTF-8 with characters outside ASCII:
+  // neither reading is right.
+  int mixed_line = 0;
 };
+// The refusal of a mixture of UTF-8 and another encoding, or empty.
+std::string MixedEncodingRefusal(const TextEncoding& encoding);
 // Reads the whole file once: UTF-16 after its byte order mark, UTF-8 when every byte of it is,
 // else Windows-1252. Rewinds the file; a message or empty.
 std::string DetectTextEncoding(const HostInput& input, TextEncoding& encoding);

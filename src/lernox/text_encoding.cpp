@@ -29,6 +29,29 @@ std::size_t UnfinishedUtf8Tail(std::string_view text) {
   return 0;
 }
 
+// Where `text`, which is not well-formed UTF-8, first is not: the offset of that sequence, and
+// `line` counted on by the line ends before it and `multibyte` set when a character outside ASCII
+// comes before it.
+std::size_t FirstNotUtf8(std::string_view text, int& line, bool& multibyte) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t start = pos;
+    DecodeUtf8(text, pos);
+    if (!IsWellFormedUtf8(text.substr(start, pos - start))) return start;
+    line += text[start] == '\n';
+    multibyte = multibyte || pos - start > 1;
+  }
+  return pos;
+}
+
+// A text that is not UTF-8 is Windows-1252, unless lines of it before are UTF-8 with characters
+// outside ASCII: a mixture, in which either reading spoils some of its letters.
+void NotUtf8(TextEncoding& encoding, std::string_view text, int line, bool multibyte) {
+  encoding.name = "WINDOWS-1252";
+  FirstNotUtf8(text, line, multibyte);
+  if (multibyte) encoding.mixed_line = line;
+}
+
 }  // namespace
 
 std::string DetectTextEncoding(const HostInput& input, TextEncoding& encoding) {
@@ -39,6 +62,8 @@ std::string DetectTextEncoding(const HostInput& input, TextEncoding& encoding) {
   // are moved to its front.
   std::string buffer(kChunkBytes + 4, '\0');
   std::size_t carried = 0;
+  int line = 1;
+  bool multibyte = false;
   for (bool first = true;; first = false) {
     const std::size_t got = ReadHostInput(input, buffer.data() + carried, kChunkBytes, error);
     if (!error.empty()) return error;
@@ -48,11 +73,16 @@ std::string DetectTextEncoding(const HostInput& input, TextEncoding& encoding) {
       break;
     }
     const std::size_t tail = got == 0 ? 0 : UnfinishedUtf8Tail(piece);
-    if (!IsWellFormedUtf8(piece.substr(0, piece.size() - tail))) {
-      encoding.name = "WINDOWS-1252";
+    const std::string_view whole = piece.substr(0, piece.size() - tail);
+    if (!IsWellFormedUtf8(whole)) {
+      NotUtf8(encoding, whole, line, multibyte);
       break;
     }
     if (got == 0) break;
+    line += static_cast<int>(std::count(whole.begin(), whole.end(), '\n'));
+    multibyte = multibyte || std::any_of(whole.begin(), whole.end(), [](char c) {
+                  return static_cast<unsigned char>(c) >= 0x80;
+                });
     std::copy(piece.end() - static_cast<std::ptrdiff_t>(tail), piece.end(), buffer.begin());
     carried = tail;
   }
@@ -65,8 +95,15 @@ TextEncoding TextEncodingOf(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
     encoding.name = "UTF-16";
   else if (!IsWellFormedUtf8(bytes))
-    encoding.name = "WINDOWS-1252";
+    NotUtf8(encoding, bytes, 1, false);
   return encoding;
+}
+
+std::string MixedEncodingRefusal(const TextEncoding& encoding) {
+  if (encoding.mixed_line == 0) return "";
+  return "Zeile " + std::to_string(encoding.mixed_line) +
+         ": kein UTF-8, die Zeilen davor sind UTF-8; die Liste in einer Kodierung speichern "
+         "oder sie mit --input-encoding nennen";
 }
 
 std::string ShownEncodingName(const TextEncoding& encoding) {

@@ -359,6 +359,16 @@ TEST_F(ImportTest, EncodingsFoundOrNamed) {
   EXPECT_EQ(run.err,
             "falsch.csv: Zeile 2: kein gültiges UTF-8; mit --input-encoding die Kodierung der "
             "Liste angeben\nOUT.BIB: nicht geschrieben\n");
+  // UTF-8 lines, then one that is not: neither reading is right, the line is named.
+  run = Import("gemischt.csv", "K\xC3\xA4se,cheese\nBaum,tree\nK\xE4se,cheese\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "gemischt.csv: Zeile 3: kein UTF-8, die Zeilen davor sind UTF-8; die Liste in einer "
+            "Kodierung speichern oder sie mit --input-encoding nennen\nOUT.BIB: nicht "
+            "geschrieben\n");
+  run = Import("gemischt.csv", "K\xC3\xA4se,cheese\nK\xE4se,cheese\n",
+               {"--input-encoding", "cp1252"});
+  EXPECT_EQ(run.status, 0) << run.err;
   run = Import("x.csv", "a,b\n", {"--input-encoding", "klingonisch"});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("\"klingonisch\" kennt iconv nicht"), std::string::npos) << run.err;
