@@ -21,6 +21,7 @@ struct LibraryValues {
   RecordSlots RecordBuffer;
   RecordSlots RecordSourceBuffer;
   int64_t RecordIndexStorageLimit_bytes = std::numeric_limits<int64_t>::max();
+  RecordStartPlaces RecordStarts;
 };
 LibraryValues values;
 
@@ -37,6 +38,7 @@ std::vector<std::string>& RecordIndex = values.RecordIndex;
 RecordSlots& RecordBuffer = values.RecordBuffer;
 RecordSlots& RecordSourceBuffer = values.RecordSourceBuffer;
 int64_t& RecordIndexStorageLimit_bytes = values.RecordIndexStorageLimit_bytes;
+RecordStartPlaces& RecordStarts = values.RecordStarts;
 
 void ResetLibraryValues() {
   values = LibraryValues{};

@@ -95,9 +95,15 @@ LibraryFault CheckAndLoadLibrary(std::string_view full_path) {
   bool is_utf8 = false;
   RecordStructure walk;
   std::vector<RecordMarkerLine> markers;
+  RecordStartPlaces starts{std::string(full_path), DosStampOf(reader.handle), {}};
   // Most lines lie whole in the file's buffer and are taken without a call that can wait.
-  while (reader.number <= kMaxLibraryLines &&
-         (NextBufferedLibraryLine(reader) || NextLibraryLine(reader))) {
+  while (reader.number <= kMaxLibraryLines) {
+    const bool buffered = NextBufferedLibraryLine(reader);
+    const int64_t offset_before = buffered ? 0 : DosNextLineOffset(reader.handle);
+    if (!buffered && !NextLibraryLine(reader)) break;
+    if (reader.kind == LineKind::kStart)
+      starts.lines.emplace_back(
+          reader.number, buffered ? DosLineOffset(reader.handle, reader.source) : offset_before);
     if (reader.number == 1) global_question_source = reader.source;
     if (walk.failed_check == RecordCheck::kNone)
       StepRecordStructure(walk, reader.number, reader.kind);
@@ -110,6 +116,8 @@ LibraryFault CheckAndLoadLibrary(std::string_view full_path) {
     is_utf8 = LibraryReaderIsUtf8(reader);
     global_question = is_utf8 ? DosUtf8ToCp437(global_question_source) : global_question_source;
   }
+  // The places hold while the file stays as the pass found it.
+  const bool places_hold = starts.stamp.settled && DosStampOf(reader.handle) == starts.stamp;
   CloseLibraryReader(reader);
 
   if (line_count == 0) return Fault("ERROR: Bibliothek ist vermutlich leer ?"_cp);
@@ -154,6 +162,10 @@ LibraryFault CheckAndLoadLibrary(std::string_view full_path) {
     return Fault("ERROR: Keine Fragen/Antworten in der Bibliothek gefunden !"_cp);
   if (!BuildRecordIndex(markers, record_count))
     return Fault("ERROR: Zu wenig Arbeitsspeicher zum Laden der Bibliothek !"_cp);
+  if (places_hold)
+    RecordStarts = std::move(starts);
+  else
+    RecordStarts = RecordStartPlaces{};
   return LibraryFault{};
 }
 

@@ -77,6 +77,22 @@ int DosOpen(std::string_view dos_path, DosOpenMode mode);
 // earlier, or after Ctrl-Z ended the text, DosIsUtf8 makes that pass then). A file whose form is
 // known already takes it at once.
 int DosOpenForOnePass(std::string_view dos_path);
+// Where the lines of an input lie, for a reader that comes back to them: the byte offset at which
+// the next line begins (DosLineOffset: the line DosNextBufferedSourceLine just gave), and a stamp
+// of the file under which such offsets hold. A stamp is `settled` only when the file's times lie
+// a time step of its file system in the past, so that a later change shows in them; two stamps
+// are equal when device, inode, size and times are.
+struct DosFileStamp {
+  uint64_t device = 0, inode = 0;
+  int64_t size = -1, modified_ns = 0, changed_ns = 0;
+  bool settled = false;
+  bool operator==(const DosFileStamp&) const = default;
+};
+DosFileStamp DosStampOf(int handle);
+int64_t DosNextLineOffset(int handle);
+int64_t DosLineOffset(int handle, std::string_view buffered_line);
+// Goes on reading an input at `offset` (a line's start the offsets above gave).
+void DosSeekLine(int handle, int64_t offset);
 void DosClose(int handle);
 // An output under a name that no file is to hold yet (a new library): written as an output is, it
 // takes the name at DosCloseNew only while nothing holds it, so that of saves under one name at

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "library/library.h"
+#include "platform/dos.h"
 
 // ---- The loaded library ----
 
@@ -21,6 +23,17 @@ extern int16_t& MultiLineFlag;
 // message when less than 500 of them would remain free; an allocation failure of the host ends
 // the same way. Without a limit of its own the host's memory is the only bound.
 extern int64_t& RecordIndexStorageLimit_bytes;
+
+// Where the record start lines of a validated library lie in its file, kept beside the index by
+// the validation: the line numbers with their byte offsets in the order of the file, under the
+// file's path and stamp then. ReadRecord goes straight to a start line listed here while the
+// file's stamp is the same (a settled one), instead of reading the lines before it.
+struct RecordStartPlaces {
+  std::string full_path;
+  DosFileStamp stamp;
+  std::vector<std::pair<int, int64_t>> lines;
+};
+extern RecordStartPlaces& RecordStarts;
 
 // Puts every value of library.h and of this header back as at program start.
 void ResetLibraryValues();

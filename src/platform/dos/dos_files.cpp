@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <time.h>
 #include <unistd.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -41,6 +43,8 @@ struct OpenFile {
   // Read files only: as large as the file and one byte more, within the two buffer sizes.
   std::unique_ptr<char[]> input;
   std::size_t input_bytes = 0, input_pos = 0, input_end = 0;
+  // The file's offsets of the buffer's first byte and of the next read.
+  int64_t buffer_offset = 0, read_offset = 0;
   bool at_end = false;  // the host file's end, or Ctrl-Z in a text file
   bool utf8 = false;    // a text file read as UTF-8, or text written in UTF-8
   bool bom = false;     // a text file read begins with a byte order mark
@@ -82,7 +86,10 @@ OpenFile& Formed(OpenFile& file) {
     const bool nothing_read = file.input_end == 0 && !file.at_end;
     const auto buffer = std::make_unique<char[]>(kBufferBytes);
     TakeForm(file, DosDetectTextForm(file.fd, buffer.get(), kBufferBytes));
-    if (nothing_read && file.bom) (void)lseek(file.fd, 3, SEEK_SET);
+    if (nothing_read && file.bom) {
+      (void)lseek(file.fd, 3, SEEK_SET);
+      file.buffer_offset = file.read_offset = 3;
+    }
   }
   return file;
 }
@@ -149,6 +156,8 @@ bool Refill(OpenFile& file) {
     }
     file.input_pos = 0;
     file.input_end = static_cast<std::size_t>(got);
+    file.buffer_offset = file.read_offset;
+    file.read_offset += got;
     if (file.form_scan)
       file.input_pos =
           DosTextFormScanBlock(*file.form_scan, std::string_view(file.input.get(), file.input_end));
@@ -546,7 +555,10 @@ int Open(std::string_view dos_path, DosOpenMode mode, bool form_from_read, bool 
     } else {
       file->form_scan = std::move(scan);  // the read skips a byte order mark itself
     }
-    if (file->bom) (void)lseek(file->fd, 3, SEEK_SET);
+    if (file->bom) {
+      (void)lseek(file->fd, 3, SEEK_SET);
+      file->buffer_offset = file->read_offset = 3;
+    }
   }
   if (file->fd >= 0 && !place.exists) DosListingChanged(place.host_dir);
   if (error != 0) {
@@ -768,6 +780,42 @@ void DosWriteLine(int handle, std::string_view line) {
 
 void DosWriteSourceLine(int handle, std::string_view source_line) {
   Write(handle, source_line, true, true);
+}
+
+DosFileStamp DosStampOf(int handle) {
+  const OpenFile* file = FileOf(handle);
+  struct stat info;
+  if (file == nullptr || file->fd < 0 || fstat(file->fd, &info) != 0) return DosFileStamp{};
+  auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+  DosFileStamp stamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                     static_cast<int64_t>(info.st_size), ns(info.st_mtim), ns(info.st_ctim)};
+  struct statfs file_system;
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  stamp.settled = fstatfs(file->fd, &file_system) == 0 &&
+                  std::max(stamp.modified_ns, stamp.changed_ns) <
+                      ns(now) - DosTimeStepNs(static_cast<uint64_t>(file_system.f_type));
+  return stamp;
+}
+
+int64_t DosNextLineOffset(int handle) {
+  const OpenFile* file = FileOf(handle);
+  return file == nullptr ? -1 : file->buffer_offset + static_cast<int64_t>(file->input_pos);
+}
+
+int64_t DosLineOffset(int handle, std::string_view buffered_line) {
+  const OpenFile* file = FileOf(handle);
+  return file == nullptr ? -1 : file->buffer_offset + (buffered_line.data() - file->input.get());
+}
+
+void DosSeekLine(int handle, int64_t offset) {
+  OpenFile* file = FileOf(handle);
+  if (file == nullptr || !IsReadMode(file->mode)) return;
+  Formed(*file);  // the form's own pass, if any, reads the blocks in their order
+  if (lseek(file->fd, offset, SEEK_SET) < 0) return;
+  file->buffer_offset = file->read_offset = offset;
+  file->input_pos = file->input_end = 0;
+  file->at_end = false;
 }
 
 bool DosIsUtf8(int handle) {
