@@ -2,41 +2,18 @@
 // ends while the class's server has not answered at all, its lists are drive H:, and the hand-in
 // waits for the next start.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "classroom/class_fixture.h"
 #include "support/dialog_script.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace dialog_script;
-
-// A server that takes connections and never answers; it notes each one it takes.
-struct SilentServer {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  int port = 0;
-  SilentServer() {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    port = ntohs(address.sin_port);
-    listen(fd, 16);
-  }
-  ~SilentServer() { close(fd); }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port) + path;
-  }
-};
 
 TEST(ClassLauncher, TheProgramNeverWaitsForTheClasssServer) {
   TempDir root("lxclassinstall");
@@ -46,7 +23,8 @@ TEST(ClassLauncher, TheProgramNeverWaitsForTheClasssServer) {
   TempDir home("lxclasshome");
   const std::string user = home.File(".local/share/lernox");
   fs::create_directories(user);
-  SilentServer server;
+  // A server that takes connections and never answers.
+  const LoopbackSocket server(true);
   WriteFile(user + "/KLASSE.TXT", "listen=" + server.Url("/listen/") +
                                       "\nabgabe=" + server.Url("/abgaben/") + "\ncode=P08\n");
   WriteFile(user + "/VERLAUF.CSV",

@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "lernox/tool_run.h"
+#include "classroom/class_fixture.h"
 
 namespace {
 
-constexpr std::string_view kHeader =
-    "art,zeit,bibliothek,pfad,datensatz,frage,eingabe,richtig,modus,ms,anzahl\n";
 constexpr std::string_view kLibrary =
     "Englisch\n(\nBaum\n#\ntree\n)\n(\nFüße\n#\nfeet\n)\n(\nHaus\n#\nhouse\n)\n";
 
@@ -44,7 +42,7 @@ void WriteHandIns(const TempDir& folder) {
       {"P4", {"tree", "foot", "hause"}}};
   for (const auto& [code, typed] : pupils)
     WriteFile(folder.File(code + "-20270104T100000-ab12.csv"),
-              std::string(kHeader) + Round(code, typed));
+              std::string(kHistoryHeader) + Round(code, typed));
   WriteFile(folder.File("notiz.txt"), "no hand-in");
 }
 
@@ -85,19 +83,14 @@ TEST(ClassReport, NamesTheMostMissedRecordsAndTheAnswersSeveralPupilsTyped) {
 }
 
 TEST(ClassReport, ReadsTheHandInsFromTheShareWithThePasswordOfTheSecretStore) {
+  DavServer server;
+  SKIP_WITHOUT_SERVER(server);
   TempDir folder("lxdavreport");
-  chmod(folder.path.c_str(), 0755);  // Apache serves as another user when the test is root
-  const int port = 20000 + static_cast<int>(getpid() % 20000);
-  const std::string start = std::string("sh ") + LX_DAV_SCRIPT + " " + folder.File("dav") + " " +
-                            std::to_string(port) + " >/dev/null 2>&1";
-  const int status = std::system(start.c_str());
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no Apache with mod_dav";
-  ASSERT_EQ(status, 0);
   TempDir hand_ins("lxhandins");
   WriteHandIns(hand_ins);
   for (const char* code : {"P1", "P2", "P3", "P4"}) {
     const std::string name = std::string(code) + "-20270104T100000-ab12.csv";
-    WriteFile(folder.File("dav/www/dav/abgaben/" + name), ReadFile(hand_ins.File(name)));
+    server.Put(server.HandIns() + "/" + name, ReadFile(hand_ins.File(name)));
   }
   // The desktop's secret store, as libsecret's secret-tool answers a lookup.
   mkdir(folder.File("bin").c_str(), 0755);
@@ -105,10 +98,10 @@ TEST(ClassReport, ReadsTheHandInsFromTheShareWithThePasswordOfTheSecretStore) {
   chmod(folder.File("bin/secret-tool").c_str(), 0755);
   const std::string old_path = std::getenv("PATH");
   setenv("PATH", (folder.File("bin") + ":" + old_path).c_str(), 1);
-  const std::string url = "http://lehrer@127.0.0.1:" + std::to_string(port) + "/dav/abgaben/";
+  const std::string url =
+      "http://lehrer@127.0.0.1:" + std::to_string(server.port) + "/dav/abgaben/";
   const ToolRun run = RunToolProgram(LX_KLASSE, {"klasse", "auswertung", url}, folder.path);
   setenv("PATH", old_path.c_str(), 1);
-  EXPECT_EQ(std::system(("kill $(cat " + folder.File("dav/apache.pid") + ")").c_str()), 0);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("Klasse: 4 Schüler, 4 Abgaben"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("3 Schüler schrieben »the foots«"), std::string::npos) << run.out;

@@ -3,109 +3,18 @@
 // hand-ins that arrive whole and never overwrite, that wait while the server is down or failing,
 // and the Nextcloud-style public share.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <pwd.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "classroom/class_fixture.h"
 #include "learning/learn_script.h"
-#include "lernox/tool_run.h"
 #include "support/dialog_script.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kHistoryHeader =
-    "art,zeit,bibliothek,pfad,datensatz,frage,eingabe,richtig,modus,ms,anzahl\n";
-
-// The user and group id of www-data, whom Apache serves as when the tests run as root.
-unsigned WwwData() {
-  const passwd* entry = getpwnam("www-data");
-  return entry != nullptr ? entry->pw_uid : 33;
-}
-
-int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
-// The test's own Apache, with its folders in a temporary folder.
-struct DavServer {
-  TempDir dir{"lxdav"};
-  int port = FreePort();
-  int start_status = -1;
-
-  DavServer() { Start(); }
-  ~DavServer() { Stop(); }
-  void Start() {
-    const std::string command = std::string("sh ") + LX_DAV_SCRIPT + " " + dir.path + " " +
-                                std::to_string(port) + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    start_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  void Stop() {
-    const std::string pid_text = ReadFile(dir.File("apache.pid"));
-    if (pid_text.empty()) return;
-    const pid_t pid = std::atoi(pid_text.c_str());
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 100 && kill(pid, 0) == 0; ++i) usleep(50'000);
-  }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port) + path;
-  }
-  std::string Lists() const { return dir.File("www/dav/listen"); }
-  std::string HandIns() const { return dir.File("www/dav/abgaben"); }
-  // A file on the server, owned by the user Apache serves as.
-  void Put(const std::string& path, const std::string& bytes) const {
-    WriteFile(path, bytes);
-    if (geteuid() == 0) {
-      EXPECT_EQ(chown(path.c_str(), WwwData(), WwwData()), 0);
-    }
-  }
-};
-
-// A pupil's folder, with LERNOX naming it for the commands.
-struct Pupil {
-  TempDir folder{"lxpupil"};
-  ToolRun Run(const std::vector<std::string>& words) const {
-    setenv("LERNOX", folder.path.c_str(), 1);
-    return RunToolProgram(LX_KLASSE, words, folder.path);
-  }
-  void Connect(const DavServer& server, const std::string& code) const {
-    const ToolRun run = Run({"klasse", "verbinden", server.Url("/dav/listen/"),
-                             server.Url("/dav/abgaben/"), "--code", code});
-    ASSERT_EQ(run.status, 0) << run.err;
-  }
-};
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-#define SKIP_WITHOUT_SERVER(server)                                                  \
-  if ((server).start_status == 77) GTEST_SKIP() << "Apache with mod_dav is missing"; \
-  ASSERT_EQ((server).start_status, 0)
 
 TEST(ClassLists, AreFetchedOnceAndAgainWhenChanged) {
   DavServer server;
