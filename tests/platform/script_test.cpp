@@ -1,10 +1,13 @@
 // The headless back end and its script language, end to end: a small probe program is run under
 // scripts, and its log, the screen dumps, the sound log and the exit status are checked.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -222,6 +225,57 @@ TEST(Script, BadLinesAndUnreadableScriptsEndWithStatus2) {
   run = RunProbe(dir, "", "", {"LX_HEADLESS=" + dir.File("missing.txt")});
   EXPECT_EQ(run.result.exit_status, 2);
   EXPECT_NE(run.result.stderr_text.find("missing.txt"), std::string::npos);
+}
+
+// A script is read a line at a time: a 2 GiB file (sparse, so that the test writes little) runs
+// in little memory as the same script with a short line would. A comment line of any length is
+// passed over; a longer command line than the script reader takes is a bad line, found before
+// anything runs.
+// A quarter of the script's size for the program's data: what reads the script whole fails. The
+// address sanitizer's shadow memory counts as data, so that build runs without the limit.
+void LimitData() {
+#ifndef __SANITIZE_ADDRESS__
+  rlimit limit{512u << 20, 512u << 20};
+  setrlimit(RLIMIT_DATA, &limit);
+#endif
+}
+
+TEST(Script, AHugeScriptIsReadLineByLine) {
+  constexpr off_t kScriptBytes = off_t{2} << 30;
+  struct Case {
+    const char* name;
+    std::string head, tail;
+    int exit_status;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"one comment line of 2 GiB", "move 1 1\n# ", "\nmove 2 2\nmove 3 3\nquit\n", 0, ""},
+      {"one command line of 2 GiB", "move 1 1\nmove 2 2", "\nquit\n", 2,
+       "script line 2: a line longer than 65536 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir, short_dir;
+    const std::string path = dir.File("huge.txt");
+    WriteFile(path, c.head);
+    EXPECT_EQ(truncate(path.c_str(), kScriptBytes - static_cast<off_t>(c.tail.size())), 0);
+    std::ofstream(path, std::ios::app | std::ios::binary) << c.tail;
+    ProbeRun run;
+    HeadlessProcess process = StartHeadless(
+        "", {"LX_HEADLESS=" + path, "LX_PROBE_LOG=" + dir.File("probe.log"), "LX_PROBE_STEPS="},
+        dir.path, LimitData, LX_SCRIPT_PROBE);
+    run.result = FinishHeadless(process, 300);
+    run.log = Lines(ReadFile(dir.File("probe.log")));
+    EXPECT_EQ(run.result.exit_status, c.exit_status) << run.result.stderr_text;
+    EXPECT_NE(run.result.stderr_text.find(c.error), std::string::npos) << run.result.stderr_text;
+    if (c.exit_status == 0) {
+      ProbeRun short_run = RunProbe(short_dir, c.head + c.tail, "");
+      EXPECT_EQ(run.log, short_run.log);
+      EXPECT_GE(run.log.size(), 2u);
+    } else {
+      EXPECT_TRUE(run.log.empty()) << "nothing ran";
+    }
+  }
 }
 
 // Host settings that name a directory or a FIFO: one line on standard error and status 2, at once.

@@ -44,6 +44,21 @@ struct ScriptCommand {
 bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, int& error_line,
                  std::string& error_message);
 
+// A script file read one line at a time, so that a file of any size takes bounded memory: a
+// command line may be kScriptLineBytes long, a comment line any length.
+inline constexpr std::size_t kScriptLineBytes = 65536, kScriptBufferBytes = 65536;
+struct ScriptFile {
+  int fd = -1;
+  std::string buffer;  // holds bytes begin to end of the file's next ones
+  std::size_t begin = 0, end = 0;
+  bool at_end = false;
+  int line_number = 0;  // of the last line read
+};
+enum class ScriptRead { kCommand, kEnd, kBad };
+// The next command of the file; kEnd at its end; kBad for a line that is no command, with `error`
+// saying why (the line's number is file.line_number).
+ScriptRead ReadScriptCommand(ScriptFile& file, ScriptCommand& command, std::string& error);
+
 // The screen as displayed (palette applied; text mode 640x400) as a compressed PNG file with the
 // 16 colours as its palette, or as a P5 PGM of colour attributes. False when the file cannot be
 // written.

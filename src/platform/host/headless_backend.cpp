@@ -30,9 +30,14 @@ constexpr int64_t kDefaultStartSeconds = 946728000;  // 2000-01-01T12:00:00
 constexpr int64_t kTakeTimeoutMs = 60000;
 
 struct HeadlessState {
-  std::vector<ScriptCommand> commands;
-  size_t next = 0;      // the command to start at the next poll once `current` is complete
-  bool active = false;  // commands[next - 1] has started and is not complete yet
+  // The script, read a command at a time: the command started last, and the one after it once
+  // it has been looked at.
+  ScriptFile script;
+  std::string script_path;
+  ScriptCommand current;
+  std::optional<ScriptCommand> upcoming;
+  bool ended = false;   // the script has no command after `upcoming`
+  bool active = false;  // `current` has started and is not complete yet
   // Progress of the active command.
   int step = 0;  // click: 0 pressed, 1 released; type: the key that is in the buffer
   uint32_t key_id = 0;
@@ -49,12 +54,41 @@ struct HeadlessState {
 HeadlessState g_headless;
 
 const ScriptCommand& Current() {
-  return g_headless.commands[g_headless.next - 1];
+  return g_headless.current;
 }
 
 [[noreturn]] void Fail(int status, const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
   PlatformExit(status);
+}
+
+// The command after the current one, read when first asked for; null at the end of the script.
+// The script was checked whole at the start, so a bad line now means the file changed meanwhile.
+const ScriptCommand* Upcoming() {
+  if (g_headless.upcoming || g_headless.ended)
+    return g_headless.upcoming ? &*g_headless.upcoming : nullptr;
+  ScriptCommand command;
+  std::string error;
+  switch (ReadScriptCommand(g_headless.script, command, error)) {
+    case ScriptRead::kCommand:
+      g_headless.upcoming = std::move(command);
+      return &*g_headless.upcoming;
+    case ScriptRead::kBad:
+      Fail(2, g_headless.script_path + ": script line " +
+                  std::to_string(g_headless.script.line_number) + ": " + error);
+    case ScriptRead::kEnd:
+      break;
+  }
+  g_headless.ended = true;
+  return nullptr;
+}
+
+// Makes the upcoming command the current one; false at the end of the script.
+bool TakeUpcoming() {
+  if (Upcoming() == nullptr) return false;
+  g_headless.current = std::move(*g_headless.upcoming);
+  g_headless.upcoming.reset();
+  return true;
 }
 
 std::string LineLabel(const ScriptCommand& command) {
@@ -166,9 +200,9 @@ void StepScript(PollKind kind) {
     }
     g_headless.active = false;
   }
-  if (g_headless.next == g_headless.commands.size()) Fail(3, "script ended");
+  if (!TakeUpcoming()) Fail(3, "script ended");
   g_headless.active = true;
-  Start(g_headless.commands[g_headless.next++]);
+  Start(g_headless.current);
 }
 
 int64_t HeadlessNowMs() {
@@ -238,11 +272,11 @@ void HeadlessKeepAlive() {
       if (!Complete(command, PollKind::kTimedWait)) return;
       g_headless.active = false;
     }
-    if (g_headless.next == g_headless.commands.size() ||
-        !IsScreenDump(g_headless.commands[g_headless.next]))
-      return;
+    const ScriptCommand* upcoming = Upcoming();
+    if (upcoming == nullptr || !IsScreenDump(*upcoming)) return;
+    TakeUpcoming();
     g_headless.active = true;
-    Start(g_headless.commands[g_headless.next++]);
+    Start(g_headless.current);
   }
 }
 
@@ -308,18 +342,23 @@ bool ParseClock(const std::string& text, int64_t& seconds) {
 bool OpenHeadlessBackend(const char* script_path) {
   const int fd = OpenSettingFile(script_path, O_RDONLY, "script");
   if (fd < 0) return false;
-  std::string text;
-  char buffer[4096];
-  ssize_t got = 0;
-  while ((got = read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
-    if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
-  close(fd);
-  int error_line = 0;
+  // Every line is checked before the program starts, in a pass of its own; the run reads the
+  // commands again as it takes them, so that a script of any size takes little memory.
+  ScriptFile check;
+  check.fd = fd;
+  ScriptCommand command;
   std::string error;
-  if (!ParseScript(text, g_headless.commands, error_line, error)) {
-    std::fprintf(stderr, "%s: script line %d: %s\n", script_path, error_line, error.c_str());
+  ScriptRead read = ScriptRead::kCommand;
+  while ((read = ReadScriptCommand(check, command, error)) == ScriptRead::kCommand) {
+  }
+  if (read == ScriptRead::kBad || lseek(fd, 0, SEEK_SET) != 0) {
+    std::fprintf(stderr, "%s: script line %d: %s\n", script_path, check.line_number,
+                 read == ScriptRead::kBad ? error.c_str() : std::strerror(errno));
+    close(fd);
     return false;
   }
+  g_headless.script.fd = fd;
+  g_headless.script_path = script_path;
   if (const auto& clock = CurrentHostSettings().clock) {
     if (!ParseClock(clock->c_str(), g_headless.start_local_seconds)) {
       std::fprintf(stderr, "LX_CLOCK=%s is not of the form 2026-12-22T10:00:00\n", clock->c_str());

@@ -1,7 +1,12 @@
 // The parser of the headless script language: one command a line, blank lines and lines
-// beginning with '#' skipped, every argument checked before the program starts.
+// beginning with '#' skipped, every argument checked before the program starts; a script file
+// read line by line in bounded memory.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -224,6 +229,35 @@ bool ParseLine(std::string_view line, ScriptCommand& command, std::string& error
   error = "not a command";
   return false;
 }
+
+enum class LineTaken { kNothing, kCommand, kBad };
+
+// One line of the script, without its line end: nothing (blank, a comment), a command, or a bad
+// line with `error` saying why.
+LineTaken TakeLine(std::string_view line, int line_number, ScriptCommand& command,
+                   std::string& error) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (Trim(line).empty() || line.front() == '#') return LineTaken::kNothing;
+  command = ScriptCommand{};
+  command.line = line_number;
+  command.source = std::string(line);
+  return ParseLine(line, command, error) ? LineTaken::kCommand : LineTaken::kBad;
+}
+
+// Reads the file's next bytes into its buffer; false at the end of the file.
+bool FillScript(ScriptFile& file) {
+  if (file.at_end) return false;
+  if (file.buffer.empty()) file.buffer.resize(kScriptBufferBytes);
+  ssize_t got = 0;
+  do {
+    got = read(file.fd, file.buffer.data(), file.buffer.size());
+  } while (got < 0 && errno == EINTR);
+  file.begin = 0;
+  file.end = got > 0 ? static_cast<std::size_t>(got) : 0;
+  file.at_end = got <= 0;
+  return !file.at_end;
+}
+
 }  // namespace
 
 bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, int& error_line,
@@ -236,18 +270,57 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, in
     size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (Trim(line).empty() || line.front() == '#') continue;
     ScriptCommand command;
-    command.line = line_number;
-    command.source = std::string(line);
     std::string error;
-    if (!ParseLine(line, command, error)) {
-      error_line = line_number;
-      error_message = error;
-      return false;
+    switch (TakeLine(line, line_number, command, error)) {
+      case LineTaken::kCommand:
+        commands.push_back(std::move(command));
+        break;
+      case LineTaken::kBad:
+        error_line = line_number;
+        error_message = error;
+        return false;
+      case LineTaken::kNothing:
+        break;
     }
-    commands.push_back(std::move(command));
   }
   return true;
+}
+
+ScriptRead ReadScriptCommand(ScriptFile& file, ScriptCommand& command, std::string& error) {
+  std::string line;
+  while (true) {
+    line.clear();
+    bool any = false, too_long = false;
+    // One line: what the buffer holds up to its end, buffer after buffer; past the longest line
+    // only whether it is a comment is kept.
+    while (file.begin < file.end || FillScript(file)) {
+      any = true;
+      const char* from = file.buffer.data() + file.begin;
+      const char* stop = static_cast<const char*>(std::memchr(from, '\n', file.end - file.begin));
+      const std::size_t count =
+          stop != nullptr ? static_cast<std::size_t>(stop - from) : file.end - file.begin;
+      const std::size_t room = kScriptLineBytes + 1 - line.size();
+      line.append(from, std::min(count, room));
+      too_long = too_long || count >= room;
+      file.begin += count + (stop != nullptr ? 1 : 0);
+      if (stop != nullptr) break;
+    }
+    if (!any) return ScriptRead::kEnd;
+    ++file.line_number;
+    if (file.line_number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    if (too_long && !line.starts_with('#')) {
+      error = "a line longer than " + std::to_string(kScriptLineBytes) + " bytes";
+      return ScriptRead::kBad;
+    }
+    if (too_long) continue;
+    switch (TakeLine(line, file.line_number, command, error)) {
+      case LineTaken::kCommand:
+        return ScriptRead::kCommand;
+      case LineTaken::kBad:
+        return ScriptRead::kBad;
+      case LineTaken::kNothing:
+        break;
+    }
+  }
 }
