@@ -3,17 +3,17 @@
 // host-name order: the first names of the DOS order as searches ask for them, alias to host entry
 // and host entry to alias, each in an order that leaves the listing's numbering half done for the
 // next. A difference stops the run.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "memory_drive.h"
@@ -56,15 +56,14 @@ void CheckFirst(const DosListing& listing,
   if (place != shown.entries.size()) Differs(pattern + " hits", "", "one more");
 }
 
-}  // namespace
+// The folder's entries, each a directory or not, by name. The folder keeps the last input's
+// between inputs: consecutive inputs differ in a few names, so making it the next input's removes
+// and makes only those. The reference reads the folder itself, so an entry that could not be made
+// is no entry.
+using FolderEntries = std::unordered_map<std::string, bool>;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const MemoryDrive drive;  // this run's own, removed at exit
-  std::error_code ignored;
-  for (const auto& item : std::filesystem::directory_iterator(drive.host_dir, ignored))
-    std::filesystem::remove_all(item.path(), ignored);
-  std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::unordered_set<std::string> made;
+FolderEntries EntriesOf(std::string_view input) {
+  FolderEntries entries;
   while (!input.empty()) {
     std::size_t end = input.find('\n');
     std::string line(input.substr(0, end));
@@ -74,12 +73,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (char& c : line)
       if (c == '/' || c == '\0') c = '_';
     if (line.empty() || line == "." || line == ".." || line.size() > 200) continue;
-    if (!made.insert(line).second) continue;
-    if (directory)
-      mkdir(drive.Host(line).c_str(), 0755);
-    else
-      drive.Write(line, "");
+    entries.emplace(std::move(line), directory);  // the first of a name counts
   }
+  return entries;
+}
+
+// Turns the folder holding `present`'s entries into one holding `wanted`'s.
+void MakeFolder(int folder_fd, const FolderEntries& present, const FolderEntries& wanted) {
+  for (const auto& [name, directory] : present) {
+    const auto keep = wanted.find(name);
+    if (keep == wanted.end() || keep->second != directory)
+      unlinkat(folder_fd, name.c_str(), directory ? AT_REMOVEDIR : 0);
+  }
+  for (const auto& [name, directory] : wanted) {
+    const auto kept = present.find(name);
+    if (kept != present.end() && kept->second == directory) continue;
+    if (directory)
+      mkdirat(folder_fd, name.c_str(), 0755);
+    else
+      mknodat(folder_fd, name.c_str(), S_IFREG | 0644, 0);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const MemoryDrive drive;  // this run's own, removed at exit
+  static const int folder_fd = open(drive.host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // The last input, in storage that outlives the inputs: memory an input keeps would make the
+  // fuzzer run it again to look for a leak.
+  static std::string last_input = [] {
+    std::string storage;
+    storage.reserve(1 << 20);
+    return storage;
+  }();
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  MakeFolder(folder_fd, EntriesOf(last_input), EntriesOf(input));
+  last_input.assign(input);
   const auto named = dos_alias_reference::EagerNames(drive.host_dir);
 
   // Aliases to host entries from the last in DOS order, then host entries to aliases, then the
