@@ -17,6 +17,8 @@
 # right answer is counted right.
 # "typing": answers holding €, „ and – typed with real X keys into the program are judged right
 # against a UTF-8 library's answers.
+# "pages": the file dialog's ▼ and ▲ clicked with the pointer kept still afterwards: the window
+# shows each new page as the headless back end does.
 # "speech": the program learning with every speech switch on, its voice through SDL's disk audio
 # driver: an answer typed with real X input while the question is spoken arrives whole (it is
 # counted right), and the captured samples hold speech from before the typing ended until after.
@@ -34,6 +36,7 @@
 # Usage: sdl_xvfb_test.sh window PROBE X_HELPER | fullscreen PROBE X_HELPER | audio PROBE
 #        | loss PROGRAM STAGED_INSTALLATION | learning PROGRAM STAGED_INSTALLATION
 #        | speech PROGRAM STAGED_INSTALLATION | typing PROGRAM STAGED_INSTALLATION
+#        | pages PROGRAM STAGED_INSTALLATION
 #        | seconds PROBE | held PROBE | scale PROBE | editor PROGRAM STAGED_INSTALLATION
 set -u
 mode=$1
@@ -161,6 +164,7 @@ expect_window_equals() {
     tries=$((tries + 1))
     if [ $tries -gt 50 ]; then
       cp "$work/window.xwd" "/tmp/sdl_xvfb_$5.xwd"
+      cp "$1" "/tmp/sdl_xvfb_$5.expected.png"
       fail "$5: window differs from the headless shot ($different pixels; /tmp/sdl_xvfb_$5.xwd)"
     fi
     sleep 0.1
@@ -545,6 +549,53 @@ typing_test() {
   echo "PASS: €, „ and – typed with X keys equal the library's answers"
 }
 
+# The file dialog's pages turned with real clicks on ▼ and ▲, the pointer still after each: the
+# window shows each new page, as the headless shot of the same clicks does, without the pointer
+# moving again.
+pages_test() {
+  install=$x_helper
+  start_xvfb
+  mkdir "$work/drive" "$work/start"
+  for n in $(seq 10 89); do
+    printf 'G\r\n(\r\nq\r\n#\r\na\r\n)\r\n' >"$work/drive/L$n.BIB"
+  done
+  # Ten pages of eight: ▼ nine times, then ▲ twice.
+  {
+    printf 'click 250 147\nclick 330 205\nwait 0.1\nshot %s\n' "$work/page1.png"
+    for page in 2 3 4 5 6 7 8 9 10; do
+      printf 'click 115 280\nwait 0.1\nshot %s\n' "$work/page$page.png"
+    done
+    printf 'click 115 263\nwait 0.1\nshot %s\n' "$work/back9.png"
+    printf 'click 115 263\nwait 0.1\nshot %s\nquit\n' "$work/back8.png"
+  } >"$work/script"
+  rm -rf "$work/headless" && cp -R "$install" "$work/headless"
+  (cd "$work/start" && LERNOX=$work/headless LX_HEADLESS=$work/script LX_DRIVES=D=$work/drive \
+    "$probe" </dev/null >"$work/headless.log" 2>&1) || fail "headless run: $(cat "$work/headless.log")"
+  LX_DRIVES="D=$work/drive"
+  export LX_DRIVES
+  start_program
+  window_geometry
+  xdotool windowfocus --sync "$window"
+  click_at 250 147
+  sleep 0.3
+  click_at 330 205
+  expect_window_equals "$work/page1.png" 640x480+0+0 640 0 "the first page"
+  click_at 115 280
+  expect_window_equals "$work/page2.png" 640x480+0+0 640 0 "page 2 after a click on ▼"
+  # The pointer is on the button already: a click alone, as a user clicks again without moving.
+  for page in 3 4 5 6 7 8 9 10; do
+    xdotool click 1
+    expect_window_equals "$work/page$page.png" 640x480+0+0 640 0 "page $page after a click on ▼"
+  done
+  click_at 115 263
+  expect_window_equals "$work/back9.png" 640x480+0+0 640 0 "page 9 after a click on ▲"
+  xdotool click 1
+  expect_window_equals "$work/back8.png" 640x480+0+0 640 0 "page 8 after a second click on ▲"
+  kill -s TERM "$probe_pid"
+  expect_end_lines "SIGTERM in the file dialog" 0
+  echo "PASS: every page turned by a click shows without the pointer moving"
+}
+
 # The loud samples of 16-bit mono audio in file $1 within its first $2 bytes and after them.
 loud_samples() {
   od -An -v -td2 -w2 "$1" 2>/dev/null | awk -v first=$(($2 / 2)) '
@@ -743,6 +794,7 @@ case $mode in
   loss) loss_test ;;
   learning) learning_test ;;
   typing) typing_test ;;
+  pages) pages_test ;;
   speech) speech_test ;;
   fullscreen) fullscreen_test ;;
   audio) audio_test ;;

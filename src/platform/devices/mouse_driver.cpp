@@ -66,11 +66,10 @@ uint16_t HostMouseButtons() {
   return g_buttons;
 }
 
-bool HostInputPending(PollKind kind, HostMouseState& last) {
+bool HostInputPending(PollKind kind) {
   if (kind == PollKind::kKeyboard) return KeyboardHasKey();
   if (kind != PollKind::kMouse) return false;
-  const HostMouseState mouse{g_pointer_x, g_pointer_y, g_buttons};
-  const bool moved = !(mouse == last);
-  last = mouse;
-  return moved;
+  const MouseStatusRead status{g_buttons, static_cast<uint16_t>(g_pointer_x),
+                               static_cast<uint16_t>(g_pointer_y)};
+  return !(status == g_last_status);
 }

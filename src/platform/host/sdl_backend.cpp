@@ -73,7 +73,6 @@ struct Window {
   bool shown_valid = false;  // a frame has gone out and the window still shows it
   ShownState shown;
   uint64_t generation_at_last_poll = 0;
-  HostMouseState mouse_at_last_read;  // what the program's last read of the mouse found
   // A button went up or down and the program has not read the mouse since; the next change of
   // a button then waits (held) until it has.
   bool button_unread = false;
@@ -510,8 +509,7 @@ void SdlPoll(PollKind kind, int64_t deadline_ms) {
   PresentIfDue(!program_drew);
   // A button held for a program that reads the mouse goes to it at the next poll; one that reads
   // only keys sleeps until the hold ends.
-  bool pending = HostInputPending(kind, g_window.mouse_at_last_read) ||
-                 (g_window.button_held && kind == PollKind::kMouse);
+  bool pending = HostInputPending(kind) || (g_window.button_held && kind == PollKind::kMouse);
   if (input || pending || program_drew) return;
 
   // Idle: sleep until an event arrives, a held-back frame is due, the sound device needs a look,

@@ -50,7 +50,6 @@ struct Page {
   double next_frame_ms = 0;
   bool pointer_shown = false;
   uint64_t generation_at_last_poll = 0;
-  HostMouseState mouse_at_last_read;
   PollKind last_poll = PollKind::kTimedWait;
   int64_t last_turn_ms = 0;  // when the browser last had its turn
   std::vector<uint8_t> attributes = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
@@ -134,8 +133,7 @@ void WebPoll(PollKind kind, int64_t deadline_ms) {
   // only keys sleeps until the hold ends, since the input behind the button waits for it.
   const int64_t hold_end_ms = WebHeldButtonDueMs();
   const bool held = hold_end_ms != INT64_MAX;
-  bool pending = HostInputPending(kind, g_page.mouse_at_last_read) ||
-                 (held ? kind == PollKind::kMouse : WebInputWaiting());
+  bool pending = HostInputPending(kind) || (held ? kind == PollKind::kMouse : WebInputWaiting());
   uint64_t generation = DisplayGeneration();
   bool program_drew = generation != g_page.generation_at_last_poll;
   g_page.generation_at_last_poll = generation;

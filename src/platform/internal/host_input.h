@@ -12,16 +12,12 @@ void HostMouse(int x, int y, uint16_t buttons);
 int HostMouseX();
 int HostMouseY();
 uint16_t HostMouseButtons();
-// The mouse as a back end last saw the program read it.
-struct HostMouseState {
-  int x = 0, y = 0;
-  uint16_t buttons = 0;
-  bool operator==(const HostMouseState&) const = default;
-};
 // Whether a poll of `kind` has something new to read before it has even slept: for a keyboard
-// poll a waiting key, for a mouse poll a pointer moved or buttons changed since `last`, which
-// then becomes the present state.
-bool HostInputPending(PollKind kind, HostMouseState& last);
+// poll a waiting key, for a mouse poll a pointer or buttons that differ from what the program's
+// last read of the mouse found. The back end may have seen the change at an earlier poll: a click
+// whose press and release both came between two reads leaves the state as it was at the last
+// poll, not at the last read.
+bool HostInputPending(PollKind kind);
 // Puts a key into the buffer: code is the code page 437 byte, or 0 with scan for an extended key.
 // Returns an identifier for the key (never 0), or 0 when the buffer was full and the key dropped.
 uint32_t HostKey(uint8_t code, uint8_t scan = 0);
