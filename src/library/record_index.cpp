@@ -25,31 +25,36 @@ bool BuildRecordIndex(const std::vector<RecordMarkerLine>& markers, int record_c
 
   int record = 1;
   int64_t used_bytes = 0;
+  // The entry of `record` so far, written into its string once it is whole (or when indexing
+  // stops), so that each entry takes one assignment.
+  char text[48];
+  std::size_t length = 0;
   for (const RecordMarkerLine& marker : markers) {
     // A validated library has as many end lines as start lines, but a start line can still
     // follow the last end line when an earlier record lacks its start; such lines have no entry.
     if (record > record_count) continue;
-    std::string& entry = RecordIndex[static_cast<std::size_t>(record)];
-    const std::size_t size_before = entry.size();
-    // The number and what follows it, written in place, go in with one call.
-    char text[24];
-    char* const digits_end = std::to_chars(text, std::end(text) - 2, marker.number).ptr;
     const bool start = marker.kind == LineKind::kStart;
-    const std::string_view after = start ? " " : " 0";
-    char* const text_end = std::copy(after.begin(), after.end(), digits_end);
-    const std::string_view part(text, static_cast<std::size_t>(text_end - text));
-    try {
-      if (start) {
-        entry.assign(part);
-      } else {
-        entry.append(part);
-        ++record;
+    const std::size_t length_before = length;
+    // A start line begins the entry anew; an end line completes it.
+    char* at = std::to_chars(start ? text : text + length, std::end(text) - 2, marker.number).ptr;
+    *at++ = ' ';
+    if (!start) *at++ = '0';
+    length = static_cast<std::size_t>(at - text);
+    used_bytes += static_cast<int64_t>(length) - static_cast<int64_t>(length_before);
+    std::string& entry = RecordIndex[static_cast<std::size_t>(record)];
+    const bool stops = RecordIndexStorageLimit_bytes - used_bytes < kStorageReserve_bytes;
+    if (!start || stops) {
+      try {
+        entry.assign(text, length);
+      } catch (const std::bad_alloc&) {
+        return false;
       }
-    } catch (const std::bad_alloc&) {
-      return false;
     }
-    used_bytes += static_cast<int64_t>(entry.size()) - static_cast<int64_t>(size_before);
-    if (RecordIndexStorageLimit_bytes - used_bytes < kStorageReserve_bytes) return false;
+    if (stops) return false;
+    if (!start) {
+      ++record;
+      length = 0;
+    }
   }
   return true;
 }
