@@ -1,9 +1,7 @@
 // Draws the program's icon at build time: the first letters of the title in the title bar's
 // slanted yellow font with its shadow, on the grey bevelled face of the bar, 64 pixels square.
-// Written as the PNGs a desktop's icon theme asks for (larger ones with each pixel a square of
-// pixels, smaller ones averaged) and as an SVG of the same pixels.
-#include <png.h>
-
+// Written as the PNGs a desktop's icon theme and a web app's manifest ask for (larger ones with
+// each pixel a square of pixels, smaller ones averaged) and as an SVG of the same pixels.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -13,12 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/headless.h"
 #include "platform/platform.h"
 #include "ui/ui.h"
 
 namespace {
 constexpr int kSize = 64;
-constexpr std::array<int, 6> kPngSizes = {16, 32, 48, 64, 128, 256};
+constexpr std::array<int, 7> kPngSizes = {16, 32, 48, 64, 128, 256, 512};
 
 void DrawIcon() {
   SetScreenMode(ScreenMode::kGraphics);
@@ -71,16 +70,28 @@ std::vector<uint8_t> Resample(const std::vector<uint32_t>& icon, int size) {
   return rgb;
 }
 
+// The RGB bytes as an indexed PNG through the platform's writer (compressed where the build has
+// libpng); false when it cannot be written or has more colours than an index can tell.
 bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int size) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(size);
-  image.height = static_cast<png_uint_32>(size);
-  image.format = PNG_FORMAT_RGB;
-  const bool written =
-      png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), size * 3, nullptr) != 0;
-  png_image_free(&image);
-  return written;
+  std::vector<uint8_t> colour_map;
+  std::vector<uint8_t> indices;
+  indices.reserve(rgb.size() / 3);
+  for (size_t at = 0; at < rgb.size(); at += 3) {
+    size_t index = 0;
+    while (index < colour_map.size() / 3 &&
+           !std::equal(rgb.begin() + static_cast<std::ptrdiff_t>(at),
+                       rgb.begin() + static_cast<std::ptrdiff_t>(at + 3),
+                       colour_map.begin() + static_cast<std::ptrdiff_t>(index * 3)))
+      ++index;
+    if (index == colour_map.size() / 3) {
+      if (index == 256) return false;
+      colour_map.insert(colour_map.end(), rgb.begin() + static_cast<std::ptrdiff_t>(at),
+                        rgb.begin() + static_cast<std::ptrdiff_t>(at + 3));
+    }
+    indices.push_back(static_cast<uint8_t>(index));
+  }
+  return WriteIndexedPng(path, size, size, indices.data(), colour_map.data(),
+                         static_cast<int>(colour_map.size() / 3));
 }
 
 // One rectangle for every run of a colour in a row: the same pixels at any size.
