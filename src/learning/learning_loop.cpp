@@ -76,6 +76,7 @@ void EndOfRoundSequence() {
   AppendLogLine("Richtig    :" + WithLeadingBlank(RoundStats.right));
   AppendLogLine("Falsch     :" + WithLeadingBlank(RoundStats.wrong));
   AppendLogLine("Zeit       :" + WithLeadingBlank(RoundStats.elapsed_seconds) + " Sekunden");
+  AnnounceRoundResult(RoundStats.right, RoundStats.wrong);
 
   const RoundEndAnswer answer =
       RoundEndDialog(90, 190, 480, 125, RoundStats.wrong, LibraryLocation.drive_letter,

@@ -27,10 +27,10 @@ std::string SpokenLine(std::string_view source_line) {
 }  // namespace
 
 void SpeakQuestion(int separator_slot) {
-  const bool with_global_question = GlobalQuestionDue == 1 && Speaks(kSpeakGlobalQuestion);
+  const bool global_question_due = GlobalQuestionDue == 1;
   GlobalQuestionDue = 0;
-  if (with_global_question) SpeechSay(SpokenLine(TrimBlanks(GlobalQuestionSource)));
-  if (!Speaks(kSpeakQuestion)) return;
+  const std::string global_question =
+      global_question_due ? SpokenLine(TrimBlanks(GlobalQuestionSource)) : "";
   std::string question;
   for (int slot = 2; slot < separator_slot && slot <= kRecordBufferSlots; ++slot) {
     const std::string& line = RecordSourceBuffer[static_cast<size_t>(slot)];
@@ -38,6 +38,10 @@ void SpeakQuestion(int separator_slot) {
     if (!question.empty()) question += '\n';
     question += SpokenLine(line);
   }
+  SpeechAnnounce(global_question_due ? global_question + "\n" + question : question);
+  const bool with_global_question = global_question_due && Speaks(kSpeakGlobalQuestion);
+  if (with_global_question) SpeechSay(global_question);
+  if (!Speaks(kSpeakQuestion)) return;
   if (with_global_question)
     SpeechSayNext(question);
   else
@@ -45,5 +49,12 @@ void SpeakQuestion(int separator_slot) {
 }
 
 void SpeakCorrectAnswer(std::string_view first_answer_source) {
-  if (Speaks(kSpeakAnswer)) SpeechSay(SpokenLine(first_answer_source));
+  const std::string answer = SpokenLine(first_answer_source);
+  SpeechAnnounce("Richtige Antwort: " + answer);
+  if (Speaks(kSpeakAnswer)) SpeechSay(answer);
+}
+
+void AnnounceRoundResult(int right, int wrong) {
+  SpeechAnnounce("Ende der Runde: " + std::to_string(right) + " richtig, " + std::to_string(wrong) +
+                 " falsch.");
 }

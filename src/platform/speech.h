@@ -12,3 +12,6 @@ void SpeechSay(std::string_view utf8_text);
 void SpeechSayNext(std::string_view utf8_text);
 // Silence at once: the voice is cut off and waiting texts are dropped.
 void SpeechStop();
+// Hands a UTF-8 text to the host's screen reader, whatever the speech switches say: the page puts
+// it into its live region; a host without one drops it.
+void SpeechAnnounce(std::string_view utf8_text);

@@ -95,6 +95,27 @@ TEST(Speaking, TheFirstQuestionOfARoundFollowsTheGlobalQuestion) {
   ResetLearningValues();
 }
 
+// The screen reader hears the question, the right answer and the result with the voice off.
+TEST(Speaking, TheScreenReaderGetsTheLinesWhateverTheSwitches) {
+  FakeBackend backend;
+  LibraryIsUtf8 = false;
+  GlobalQuestionSource = "Vokabeln";
+  RecordSourceBuffer[2] = "Wie heißt"_cp;
+  RecordSourceBuffer[3] = "das Haus?";
+  GlobalQuestionDue = 1;
+  SpeakQuestion(4);
+  SpeakQuestion(4);
+  SpeakCorrectAnswer("la maison");
+  AnnounceRoundResult(1, 2);
+  EXPECT_TRUE(backend.speech.empty());
+  EXPECT_EQ(backend.announced,
+            (std::vector<std::string>{"Vokabeln\nWie heißt\ndas Haus?", "Wie heißt\ndas Haus?",
+                                      "Richtige Antwort: la maison",
+                                      "Ende der Runde: 1 richtig, 2 falsch."}));
+  ResetLibraryValues();
+  ResetLearningValues();
+}
+
 TEST(Speaking, TheMasterSwitchOffKeepsEverythingSilent) {
   LearnRun run;
   PrepareSpeaking(run, "AUS");

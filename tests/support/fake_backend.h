@@ -41,7 +41,8 @@ struct FakeBackend {
   int64_t start_local_seconds = 0;
   std::vector<int64_t> deadlines;  // of every poll, INT64_MAX for none
   std::vector<FakeSound> sounds;
-  std::vector<FakeSpeech> speech;  // every text asked for, and every stop (an empty text)
+  std::vector<FakeSpeech> speech;      // every text asked for, and every stop (an empty text)
+  std::vector<std::string> announced;  // every text handed to the screen reader
   PollKind last_poll_kind = PollKind::kTimedWait;
   std::function<void()> on_poll;  // runs after the clock moved and the due actions ran
   // Every keyboard poll delivers Esc, so that whatever waits for a key (a message box) ends.
@@ -70,6 +71,7 @@ struct FakeBackend {
         nullptr,
         [] {},
     };
+    g_backend.announce = [](std::string_view text) { active_->announced.emplace_back(text); };
     KeyboardFlush();
     HostMouse(0, 0, 0);
     SpeakerReset();

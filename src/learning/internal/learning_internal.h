@@ -153,10 +153,14 @@ void ConfirmQuit(int x, int y, int w, int h, int panel_colour, int& answer);
 // RecordSourceBuffer), so that a UTF-8 library's characters reach it whole.
 // When the speech page's master switch and a row's switch are "EIN": speaks the question lines
 // (slots 2 to K - 1) as the question is shown, after the global question when GlobalQuestionDue
-// (then cleared); cuts off what was still spoken.
+// (then cleared); cuts off what was still spoken. The host's screen reader gets the same lines
+// whatever the switches say.
 void SpeakQuestion(int separator_slot);
-// Speaks the first answer line, given as the file holds it, as the correct-answer window shows it.
+// Speaks the first answer line, given as the file holds it, as the correct-answer window shows it
+// (the screen reader gets it in any case).
 void SpeakCorrectAnswer(std::string_view first_answer_source);
+// Hands the round's result to the host's screen reader.
+void AnnounceRoundResult(int right, int wrong);
 
 // ---- Feedback and review ----
 

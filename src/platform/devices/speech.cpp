@@ -198,6 +198,10 @@ void SpeechStop() {
   Queue("", true);
 }
 
+void SpeechAnnounce(std::string_view utf8_text) {
+  if (g_backend.announce != nullptr) g_backend.announce(utf8_text);
+}
+
 void SpeechStopBeforeBackendGoes() {
   SpeechStop();
   // A delivery that began before the stop ends before the back end goes; later ones find the text

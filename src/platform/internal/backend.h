@@ -69,6 +69,8 @@ struct Backend {
   // text) it prints it, else it edits the file named last in argv. Returns the exit status, or
   // -1 for a program that did not start. Null: a host process runs them.
   int (*run_program)(const std::vector<std::string>& argv, const std::string* input) = nullptr;
+  // A UTF-8 text for the host's screen reader (the page's live region); null where there is none.
+  void (*announce)(std::string_view utf8_text) = nullptr;
 };
 
 // The back end PlatformStart opened. Services call it; nothing else does.
