@@ -40,6 +40,7 @@ std::string KeyboardPoll() {
 
 void KeyboardFlush() {
   g_head = g_tail;
+  PlatformInputDiscarded();
 }
 
 bool KeyboardHasKey() {

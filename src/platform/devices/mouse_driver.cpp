@@ -14,11 +14,6 @@ int g_pointer_counter = -1;
 int g_pointer_x = kScreenWidth / 2;
 int g_pointer_y = kScreenHeight / 2;
 uint16_t g_buttons = 0;
-struct MouseStatusRead {
-  uint16_t buttons, x, y;
-  bool operator==(const MouseStatusRead&) const = default;
-};
-MouseStatusRead g_last_status{0, 0, 0};  // what the program read last
 }  // namespace
 
 uint16_t MouseDriverReset() {
@@ -41,9 +36,6 @@ void MouseDriverStatus(uint16_t& buttons, uint16_t& x, uint16_t& y) {
   buttons = g_buttons;
   x = static_cast<uint16_t>(g_pointer_x);
   y = static_cast<uint16_t>(g_pointer_y);
-  const MouseStatusRead status{buttons, x, y};
-  if (!(status == g_last_status)) PlatformInputHandedOver();
-  g_last_status = status;
 }
 
 bool MousePointerVisible() {

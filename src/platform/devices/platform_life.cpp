@@ -98,6 +98,10 @@ void PlatformInputHandedOver() {
   g_input_handed_over = true;
 }
 
+void PlatformInputDiscarded() {
+  g_input_handed_over = false;
+}
+
 void PlatformPoll(PollKind kind, int64_t deadline_ms) {
   deadline_ms = std::min(deadline_ms, ClockNextChangeMs());
   if (g_input_handed_over) {

@@ -111,10 +111,12 @@ void PlatformServeEndRequest();
 // come.
 void PlatformPoll(PollKind kind, int64_t deadline_ms);
 
-// A read that hands the program new input (a key taken, a mouse status that changed) calls this:
-// the program has not acted on it yet, so the next poll must not sleep (its deadline is now) even
-// though the back end has nothing new, or a dialog would draw the key only at the next event.
+// A read that hands the program a key calls this: the program has not acted on it yet, so the
+// next poll must not sleep (its deadline is now) even though the back end has nothing new, or a
+// dialog that reads the mouse between taking a key and acting on it would act a key late.
+// PlatformInputDiscarded (the keyboard flushed) takes it back.
 void PlatformInputHandedOver();
+void PlatformInputDiscarded();
 
 // The next moment, on the back end's clock, at which a clock value the program has read changes
 // (INT64_MAX for none); one call a poll. After it has come it stays until the program reads the
