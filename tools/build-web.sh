@@ -5,5 +5,10 @@
 set -eu
 cd "$(dirname "$0")/.."
 dir=${1:-build-web}
+# The zip library the site takes from npm, as web/package-lock.json fixes it.
+if [ ! -f web/node_modules/fflate/umd/index.js ]; then
+  command -v npm >/dev/null 2>&1 || tools/ensure-packages.sh tools/packages-npm.txt
+  (cd web && npm ci --no-audit --no-fund >/dev/null)
+fi
 cmake --preset web -B "$dir" >/dev/null
 cmake --build "$dir"

@@ -1,23 +1,24 @@
-// The page side of the web browser's back end, run inside the program's module: the canvas at a
-// whole scale with black bars, the pointer as the canvas's cursor, the input queue, the sleeps of
-// the program's polls, the speaker through Web Audio, the editor and printing, and the files:
-// the installation preloaded read-only as /PROGRAMM, the learner's folder /LERNOX kept in the
-// browser's IndexedDB, filled on the first visit and written back after every change.
+// The page side of the web browser's back end, run inside the program's module: the canvas at the
+// scale that fits (whole while it can), the pointer as the canvas's cursor, the input queue (the
+// canvas's keys, a hidden text field for touch devices and input methods, taps, the wheel), the
+// sleeps of the program's polls, the speaker through Web Audio, the editor and printing, the live
+// region for screen readers, the bar of the page's buttons, and the start: the learner's folder
+// (page_folder.js) mounted before the program runs, the service worker registered after its
+// first frame.
 (function () {
   if (typeof document === 'undefined') return;
 
-  var INSTALL = '/PROGRAMM';
   var USER = '/LERNOX';
-  var PROGRAM_FILES = ['LERNOX.EXE', 'lernox.fnt', 'lernox.hil'];
   var SCREEN_WIDTH = 640;
 
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', { alpha: false });
+  context.imageSmoothingEnabled = false;
   var stage = document.getElementById('stage');
   var note = document.getElementById('note');
   var editor = document.getElementById('editor');
   var editorText = document.getElementById('editor-text');
-  var sheetDialog = document.getElementById('sheet-dialog');
+  var typing = document.getElementById('typing');
 
   var events = [];
   var wake = null; // ends the program's current sleep
@@ -45,20 +46,51 @@
   function say(text) {
     note.textContent = text;
   }
+  lxFolder.setSay(say);
 
   // --- screen -------------------------------------------------------------------------------
 
-  // The largest whole scale (in device pixels) that fits, centred; a smaller stage shrinks the
-  // picture with its aspect kept.
+  // The picture at the largest whole scale (in device pixels) that fits, centred, while it leaves
+  // no more than a fifth of the room unused; else (a phone, a small window) it fills the room:
+  // drawn at the whole scale, sharp, then smoothly scaled the rest of the way.
+  var WHOLE_SCALE_SHARE = 0.8;
+  var backingScale = 1; // the canvas's pixels per pixel of the picture
+  var frame = null; // the picture at scale 1, when the canvas holds it at a larger one
   function layout() {
     var ratio = window.devicePixelRatio || 1;
     var width = stage.clientWidth * ratio;
     var height = stage.clientHeight * ratio;
-    var scale = Math.floor(Math.min(width / SCREEN_WIDTH, height / pictureHeight));
-    var fit = scale >= 1 ? scale : Math.min(width / SCREEN_WIDTH, height / pictureHeight);
-    canvas.style.width = (SCREEN_WIDTH * fit) / ratio + 'px';
-    canvas.style.height = (pictureHeight * fit) / ratio + 'px';
+    var fit = Math.min(width / SCREEN_WIDTH, height / pictureHeight);
+    var whole = Math.floor(fit);
+    var sharp = whole >= 1 && whole >= fit * WHOLE_SCALE_SHARE;
+    var shown = sharp ? whole : fit;
+    var backing = sharp ? 1 : Math.max(1, whole);
+    canvas.style.width = (SCREEN_WIDTH * shown) / ratio + 'px';
+    canvas.style.height = (pictureHeight * shown) / ratio + 'px';
+    canvas.style.imageRendering = sharp ? 'pixelated' : 'auto';
+    if (backing !== backingScale || canvas.height !== pictureHeight * backing) {
+      backingScale = backing;
+      canvas.width = SCREEN_WIDTH * backing;
+      canvas.height = pictureHeight * backing;
+      context = canvas.getContext('2d', { alpha: false });
+      context.imageSmoothingEnabled = false;
+      if (picture) showPicture();
+    }
     updateCursor();
+  }
+
+  function showPicture() {
+    if (backingScale === 1) {
+      context.putImageData(picture, 0, 0);
+      return;
+    }
+    if (!frame) frame = document.createElement('canvas');
+    if (frame.width !== SCREEN_WIDTH || frame.height !== picture.height) {
+      frame.width = SCREEN_WIDTH;
+      frame.height = picture.height;
+    }
+    frame.getContext('2d').putImageData(picture, 0, 0);
+    context.drawImage(frame, 0, 0, canvas.width, canvas.height);
   }
 
   function cursorImage(scale) {
@@ -112,45 +144,190 @@
     };
   }
 
+  // Which element has the keyboard: the canvas for a mouse, the hidden text field for a touch,
+  // so that the on-screen keyboard opens and an input method's text reaches the program.
+  function takeKeyboard(touch) {
+    if (editing) return;
+    if (touch) typing.focus({ preventScroll: true });
+    else canvas.focus({ preventScroll: true });
+  }
+  // The page's own controls hand the keyboard back to the screen after use.
+  function giveKeyboardBack() {
+    takeKeyboard(lastPointerWasTouch);
+  }
+
+  var lastPointerWasTouch = false;
   function pointerEvent(kind) {
     return function (event) {
-      if (editing) return;
+      // A press that opened the editor still gets its release, or the program would take the
+      // next press for the same one held down.
+      if (editing && !(kind === 3 && pressed)) return;
       var point = screenPoint(event);
-      if (kind !== 1) event.preventDefault();
-      if (kind === 2) resumeAudio();
+      if (kind === 2) {
+        event.preventDefault();
+        lastPointerWasTouch = event.pointerType === 'touch' || event.pointerType === 'pen';
+        takeKeyboard(lastPointerWasTouch);
+        resumeAudio();
+        // A tap has no move before it: the pointer goes there first.
+        if (lastPointerWasTouch) push({ kind: 1, x: point.x, y: point.y, extra: 0 });
+      }
+      if (kind === 3 && !pressed) return;
+      pressed = kind === 2 || (kind !== 3 && pressed);
       push({ kind: kind, x: point.x, y: point.y, extra: event.button });
     };
   }
+  var pressed = false; // a press on the canvas waits for its release
 
-  canvas.addEventListener('mousemove', pointerEvent(1));
-  canvas.addEventListener('mousedown', pointerEvent(2));
-  window.addEventListener('mouseup', pointerEvent(3));
+  canvas.addEventListener('pointermove', pointerEvent(1));
+  canvas.addEventListener('pointerdown', pointerEvent(2));
+  window.addEventListener('pointerup', pointerEvent(3));
+  window.addEventListener('pointercancel', pointerEvent(3));
   canvas.addEventListener('contextmenu', function (event) {
     event.preventDefault();
   });
   window.addEventListener('blur', function () {
+    pressed = false;
     push({ kind: 5 });
   });
 
+  function pushKey(name) {
+    push({ kind: 4, key: name, extra: 0 });
+  }
+  function pushText(text) {
+    Array.from(text).forEach(function (character) {
+      pushKey(character === '\n' || character === '\r' ? 'Enter' : character);
+    });
+  }
+
+  // The wheel pages a viewer as the arrow keys do, a line's worth of turning a key.
+  var WHEEL_STEP_PX = 100;
+  var wheelPx = 0;
+  canvas.addEventListener(
+    'wheel',
+    function (event) {
+      if (editing) return;
+      event.preventDefault();
+      var scale = event.deltaMode === 1 ? 40 : event.deltaMode === 2 ? 400 : 1;
+      wheelPx += event.deltaY * scale;
+      while (Math.abs(wheelPx) >= WHEEL_STEP_PX) {
+        pushKey(wheelPx > 0 ? 'ArrowDown' : 'ArrowUp');
+        wheelPx -= wheelPx > 0 ? WHEEL_STEP_PX : -WHEEL_STEP_PX;
+      }
+    },
+    { passive: false }
+  );
+
+  // Keys of the browser's that the program has no use for: reload, full screen, developer tools,
+  // history, moving between the page's controls.
+  function browserKey(event) {
+    if (event.key === 'F5' || event.key === 'F11' || event.key === 'F12' || event.key === 'Tab')
+      return true;
+    return event.altKey && (event.key === 'ArrowLeft' || event.key === 'ArrowRight');
+  }
+
+  // Keys for the program: those typed on the screen, never those of the page's own controls or
+  // of a dialog of the page.
+  function forProgram(target) {
+    if (document.querySelector('dialog[open]')) return false;
+    return target === canvas || target === typing || target === document.body ||
+      target === document.documentElement;
+  }
+
   document.addEventListener('keydown', function (event) {
-    if (editing || event.target.tagName === 'SELECT' || event.target.tagName === 'BUTTON' ||
-        event.target.tagName === 'INPUT' || sheetDialog.open)
-      return;
+    if (editing || !forProgram(event.target)) return;
     resumeAudio();
+    // An input method or an on-screen keyboard: its text comes as the field's input.
+    if (event.isComposing || event.keyCode === 229 || event.key === 'Process' ||
+        event.key === 'Unidentified')
+      return;
     if (event.key === 'Enter' && event.altKey) {
       if (document.fullscreenElement) document.exitFullscreen();
       else stage.requestFullscreen();
       event.preventDefault();
       return;
     }
-    // Control and Meta shortcuts stay the browser's (reloading, closing the tab).
+    if (browserKey(event)) return;
+    if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === 'p') {
+      event.preventDefault();
+      printScreen();
+      return;
+    }
+    // Control and Meta shortcuts stay the browser's (pasting, reloading, closing the tab).
     if (event.metaKey || (event.ctrlKey && !event.altKey)) return;
     event.preventDefault();
+    if (event.target === typing) restartTyping();
     var modifiers = (event.altKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.metaKey ? 4 : 0);
     push({ kind: 4, key: event.key, extra: modifiers });
   });
 
+  document.addEventListener('paste', function (event) {
+    if (editing || !forProgram(event.target)) return;
+    event.preventDefault();
+    pushText((event.clipboardData && event.clipboardData.getData('text')) || '');
+  });
+
+  // The hidden field holds one blank, so that deleting has something to take away even on an
+  // on-screen keyboard that sends no key for it. Whatever the field's text became since, it goes
+  // to the program as the keys that make it so: Backspaces for what was taken away, then the new
+  // characters; after a finished composition the field starts over.
+  var TYPING_START = ' ';
+  var typed = TYPING_START;
+  var composing = false;
+  function restartTyping() {
+    typing.value = TYPING_START;
+    typed = TYPING_START;
+    typing.setSelectionRange(1, 1);
+  }
+  typing.addEventListener('focus', restartTyping);
+  typing.addEventListener('compositionstart', function () {
+    composing = true;
+  });
+  typing.addEventListener('compositionend', function () {
+    composing = false;
+    typingChanged();
+    restartTyping();
+  });
+  function typingChanged() {
+    var now = typing.value;
+    var same = 0;
+    while (same < typed.length && same < now.length && typed[same] === now[same]) ++same;
+    for (var i = Array.from(typed.substring(same)).length; i > 0; --i) pushKey('Backspace');
+    pushText(now.substring(same));
+    typed = now;
+    if (!composing && (now.length === 0 || now.length > 32 || now[0] !== TYPING_START))
+      restartTyping();
+  }
+  typing.addEventListener('input', function () {
+    if (editing) return;
+    resumeAudio();
+    typingChanged();
+  });
+
   window.addEventListener('resize', layout);
+
+  var editorOriginal = null; // the text the open editor started with
+  function editorChanged() {
+    return editing && editorOriginal !== null && editorText.value !== editorOriginal;
+  }
+
+  var voiceMissed = false;
+  function noVoice() {
+    if (voiceMissed) return;
+    voiceMissed = true;
+    say('Der Browser hat keine deutsche Stimme: die Sprachausgabe bleibt stumm.');
+  }
+
+  // Ctrl+P prints the screen as it is, the browser's way.
+  function printScreen() {
+    var area = document.getElementById('print-area');
+    var image = document.createElement('img');
+    image.src = canvas.toDataURL();
+    image.alt = 'Bildschirm von LERNOX-PRO';
+    image.style.width = '100%';
+    area.textContent = '';
+    area.appendChild(image);
+    window.print();
+  }
 
   // --- sound --------------------------------------------------------------------------------
 
@@ -193,325 +370,33 @@
     queuedEndMs = startMs + durationMs;
   }
 
-  // --- files --------------------------------------------------------------------------------
+  // --- the bar ----------------------------------------------------------------------------
 
-  function exists(path) {
-    return FS.analyzePath(path).exists;
-  }
+  // The bar under the screen: its buttons in order, each its label and its action (which may
+  // return a promise). A button hands the keyboard back to the screen at once and again when its
+  // action is done, so that typing goes on without another click. A new button is one more entry.
+  var BAR_BUTTONS = [
+    { id: 'load', label: 'Bibliothek hochladen …', action: lxFolder.chooseUploads },
+    { id: 'files', label: 'Dateien …', action: lxFolder.openList },
+    { id: 'save-folder', label: 'Ordner sichern', action: lxFolder.saveFolder },
+    { id: 'restore-folder', label: 'Ordner wiederherstellen …', action: lxFolder.chooseRestore },
+    { id: 'history', label: 'Lernverlauf', action: lxHistory.show },
+    { id: 'history-download', label: 'Verlauf herunterladen', action: lxHistory.download },
+    { id: 'sheet', label: 'Arbeitsblatt …', action: lxWorksheet.open },
+  ];
 
-  function copyFile(from, to) {
-    FS.writeFile(to, FS.readFile(from));
-  }
-
-  function sameFile(a, b) {
-    if (!exists(b)) return false;
-    var x = FS.readFile(a);
-    var y = FS.readFile(b);
-    if (x.length !== y.length) return false;
-    for (var i = 0; i < x.length; ++i) if (x[i] !== y[i]) return false;
-    return true;
-  }
-
-  // As the launcher fills a user's folder: the program files follow the installation; the
-  // settings, the switches and the sample libraries are copied once and then are the learner's.
-  function fillUserFolder() {
-    PROGRAM_FILES.forEach(function (name) {
-      if (!sameFile(INSTALL + '/' + name, USER + '/' + name))
-        copyFile(INSTALL + '/' + name, USER + '/' + name);
-    });
-    ['LERNOX.SET', 'LERNOX.MEN'].forEach(function (name) {
-      if (!exists(USER + '/' + name)) copyFile(INSTALL + '/' + name, USER + '/' + name);
-    });
-    if (!exists(USER + '/BIB')) {
-      var fresh = USER + '/BIB.new';
-      if (exists(fresh)) removeTree(fresh); // left by a visit that was interrupted
-      FS.mkdir(fresh);
-      FS.readdir(INSTALL + '/BIB').forEach(function (name) {
-        if (name !== '.' && name !== '..') copyFile(INSTALL + '/BIB/' + name, fresh + '/' + name);
+  function setUpBar() {
+    var bar = document.getElementById('bar');
+    BAR_BUTTONS.forEach(function (entry) {
+      var button = document.createElement('button');
+      button.id = entry.id;
+      button.type = 'button';
+      button.textContent = entry.label;
+      button.addEventListener('click', function () {
+        Promise.resolve(entry.action()).then(giveKeyboardBack, giveKeyboardBack);
+        giveKeyboardBack();
       });
-      FS.rename(fresh, USER + '/BIB');
-    }
-  }
-
-  function removeTree(path) {
-    FS.readdir(path).forEach(function (name) {
-      if (name === '.' || name === '..') return;
-      var child = path + '/' + name;
-      if (FS.isDir(FS.stat(child).mode)) removeTree(child);
-      else FS.unlink(child);
-    });
-    FS.rmdir(path);
-  }
-
-  function makeReadOnly(path) {
-    FS.readdir(path).forEach(function (name) {
-      if (name === '.' || name === '..') return;
-      var child = path + '/' + name;
-      if (FS.isDir(FS.stat(child).mode)) makeReadOnly(child);
-      else FS.chmod(child, 292); // r--r--r--
-    });
-    FS.chmod(path, 365); // r-xr-xr-x
-  }
-
-  // Writing the folder back to IndexedDB after the program has changed it: once the program
-  // gives the browser its turn, so that a file written under a temporary name is in place.
-  var syncing = false;
-  var syncAgain = false;
-  var syncTimer = null;
-  function scheduleSync() {
-    if (syncTimer !== null) return;
-    syncTimer = setTimeout(function () {
-      syncTimer = null;
-      sync();
-    }, 0);
-  }
-  function sync() {
-    if (syncing) {
-      syncAgain = true;
-      return;
-    }
-    syncing = true;
-    FS.syncfs(false, function (error) {
-      syncing = false;
-      if (error) say('Speichern im Browser fehlgeschlagen: ' + error);
-      Module.lxPage.syncs++;
-      fillDownloadChoice();
-      if (syncAgain) {
-        syncAgain = false;
-        sync();
-      }
-    });
-  }
-
-  function inUserFolder(path) {
-    return typeof path === 'string' && (path === USER || path.indexOf(USER + '/') === 0);
-  }
-
-  // Every change to the learner's folder is written back: a file closed after writing, a rename,
-  // a removal, a new directory.
-  function watchUserFolder() {
-    var close = FS.close;
-    FS.close = function (stream) {
-      var written = (stream.flags & 3) !== 0 && inUserFolder(stream.path);
-      var result = close.apply(this, arguments);
-      if (written) scheduleSync();
-      return result;
-    };
-    ['rename', 'unlink', 'rmdir', 'mkdir'].forEach(function (name) {
-      var original = FS[name];
-      FS[name] = function (path) {
-        var result = original.apply(this, arguments);
-        if (inUserFolder(path) || inUserFolder(arguments[1])) scheduleSync();
-        return result;
-      };
-    });
-  }
-
-  function userLibraries(path, found) {
-    FS.readdir(path).forEach(function (name) {
-      if (name === '.' || name === '..') return;
-      var child = path + '/' + name;
-      if (FS.isDir(FS.stat(child).mode)) userLibraries(child, found);
-      else if (/\.bib$/i.test(name)) found.push(child);
-    });
-    return found;
-  }
-
-  // A choice of the learner's libraries, the one chosen before kept.
-  function fillLibraryChoice(choice) {
-    var kept = choice.value;
-    choice.textContent = '';
-    userLibraries(USER, []).sort().forEach(function (path) {
-      var option = document.createElement('option');
-      option.value = path;
-      option.textContent = path.substring(USER.length + 1);
-      choice.appendChild(option);
-    });
-    if (kept) choice.value = kept;
-  }
-
-  function fillDownloadChoice() {
-    var choice = document.getElementById('download-choice');
-    if (!choice || !runtimeInitialized) return;
-    fillLibraryChoice(choice);
-  }
-
-  function setUpButtons() {
-    var files = document.getElementById('load-files');
-    document.getElementById('load').addEventListener('click', function () {
-      files.click();
-    });
-    files.addEventListener('change', function () {
-      Array.prototype.forEach.call(files.files, function (file) {
-        file.arrayBuffer().then(function (bytes) {
-          var name = file.name.replace(/[\/\\]/g, '_');
-          FS.writeFile(USER + '/BIB/' + name, new Uint8Array(bytes));
-          scheduleSync();
-          fillDownloadChoice();
-          say(name + ' liegt jetzt in C:\\LERNOX\\BIB.');
-        });
-      });
-      files.value = '';
-    });
-    var choice = document.getElementById('download-choice');
-    choice.addEventListener('focus', fillDownloadChoice);
-    choice.addEventListener('mousedown', fillDownloadChoice);
-    document.getElementById('download').addEventListener('click', function () {
-      fillDownloadChoice();
-      if (!choice.value) return;
-      offerDownload(FS.readFile(choice.value), choice.value.substring(choice.value.lastIndexOf('/') + 1));
-    });
-    fillDownloadChoice();
-    setUpHistoryButtons();
-  }
-
-  function offerDownload(bytes, name) {
-    var link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function () {
-      URL.revokeObjectURL(link.href);
-    }, 1000);
-  }
-
-  // --- the learning history ------------------------------------------------------------------
-
-  function userFileBytes(name) {
-    var path = USER + '/' + name;
-    return FS.analyzePath(path).exists ? FS.readFile(path) : new Uint8Array(0);
-  }
-
-  // The report the program's own code makes of the learner's history and run log (the same as
-  // the lernox command's), ending its charts today.
-  function historyReport() {
-    var now = new Date();
-    var today = now.getFullYear() + '-' + String(now.getMonth() + 1).padStart(2, '0') + '-' +
-                String(now.getDate()).padStart(2, '0');
-    var parts = [userFileBytes('VERLAUF.CSV'), userFileBytes('VERLAUF.1.CSV'),
-                 userFileBytes('LERNOX.LOG'), new TextEncoder().encode(today + '\0')];
-    var pointers = parts.map(function (bytes) {
-      var pointer = _malloc(bytes.length + 1);
-      HEAPU8.set(bytes, pointer);
-      return pointer;
-    });
-    var report = _lx_history_report(pointers[0], parts[0].length, pointers[1], parts[1].length,
-                                    pointers[2], parts[2].length, pointers[3]);
-    var html = HEAPU8.slice(report, report + _lx_history_report_bytes());
-    pointers.forEach(function (pointer) {
-      _free(pointer);
-    });
-    return html;
-  }
-
-  function setUpHistoryButtons() {
-    document.getElementById('history').addEventListener('click', function () {
-      var url = URL.createObjectURL(new Blob([historyReport()], { type: 'text/html' }));
-      if (!window.open(url, '_blank')) say('Der Browser hat das Fenster des Lernverlaufs blockiert.');
-      setTimeout(function () {
-        URL.revokeObjectURL(url);
-      }, 60000);
-    });
-    document.getElementById('history-download').addEventListener('click', function () {
-      if (!FS.analyzePath(USER + '/VERLAUF.CSV').exists) {
-        say('Noch kein Lernverlauf: erst eine Runde lernen.');
-        return;
-      }
-      offerDownload(FS.readFile(USER + '/VERLAUF.CSV'), 'VERLAUF.CSV');
-    });
-  }
-
-  // --- the worksheet ------------------------------------------------------------------------
-
-  // The program that makes a worksheet (worksheet.js), loaded the first time one is asked for.
-  var worksheet = null;
-  function loadWorksheet() {
-    if (!worksheet) {
-      worksheet = new Promise(function (resolve, reject) {
-        var script = document.createElement('script');
-        script.src = 'worksheet.js';
-        script.onload = function () {
-          LernoxWorksheet().then(resolve, reject);
-        };
-        script.onerror = function () {
-          worksheet = null;
-          reject(new Error('worksheet.js fehlt'));
-        };
-        document.head.appendChild(script);
-      });
-    }
-    return worksheet;
-  }
-
-  function sheetValue(id) {
-    return document.getElementById(id).value.trim();
-  }
-  function sheetChecked(id) {
-    return document.getElementById(id).checked;
-  }
-
-  // The sheet of the chosen library as HTML, or "!" and why there is none: the library (and for
-  // the mistakes the learning history) copied into the worksheet program's files.
-  function makeSheet(program, path) {
-    if (!program.FS.analyzePath('/blatt').exists) program.FS.mkdir('/blatt');
-    program.FS.writeFile('/blatt/B.BIB', FS.readFile(path));
-    var history = '';
-    if (sheetChecked('sheet-mistakes')) {
-      if (!exists(USER + '/VERLAUF.CSV')) return '!Noch kein Lernverlauf: erst lernen, dann die Fehler drucken';
-      program.FS.writeFile('/blatt/VERLAUF.CSV', FS.readFile(USER + '/VERLAUF.CSV'));
-      history = '/blatt/VERLAUF.CSV';
-    }
-    var shuffle = sheetChecked('sheet-shuffle');
-    var seed = Number(sheetValue('sheet-seed'));
-    if (shuffle && (!/^[0-9]+$/.test(sheetValue('sheet-seed')) || seed > 4294967295)) {
-      seed = 1 + Math.floor(Math.random() * 999999);
-      document.getElementById('sheet-seed').value = String(seed);
-    }
-    var count = Number(sheetValue('sheet-count')) || 0;
-    return program.ccall(
-      'LxWorksheetHtml', 'string',
-      ['string', 'number', 'number', 'number', 'number', 'number', 'number', 'string', 'string', 'string'],
-      ['/blatt/B.BIB', shuffle ? 1 : 0, shuffle ? seed : 0, Math.max(0, Math.floor(count)),
-       sheetChecked('sheet-reversed') ? 1 : 0, sheetChecked('sheet-key') ? 1 : 0,
-       sheetChecked('sheet-every') ? 1 : 0, sheetValue('sheet-title'), history, path]);
-  }
-
-  function setUpSheet() {
-    var library = document.getElementById('sheet-library');
-    document.getElementById('sheet').addEventListener('click', function () {
-      fillLibraryChoice(library);
-      loadWorksheet().catch(function () {});
-      sheetDialog.showModal();
-    });
-    document.getElementById('sheet-print').addEventListener('click', function (event) {
-      event.preventDefault();
-      var path = library.value;
-      if (!path) return;
-      // Opened at once, in the click: a window opened later would be taken for a pop-up.
-      var sheetWindow = window.open('', '_blank');
-      if (!sheetWindow) {
-        say('Der Browser hat das Fenster des Arbeitsblatts blockiert.');
-        return;
-      }
-      sheetDialog.close();
-      loadWorksheet().then(function (program) {
-        var html = makeSheet(program, path);
-        if (html.charAt(0) === '!') {
-          sheetWindow.close();
-          say(path.substring(path.lastIndexOf('/') + 1) + ': ' + html.substring(1));
-          return;
-        }
-        sheetWindow.document.open();
-        sheetWindow.document.write(html);
-        sheetWindow.document.close();
-        sheetWindow.focus();
-        sheetWindow.print();
-      }).catch(function (error) {
-        sheetWindow.close();
-        say('Das Arbeitsblatt ließ sich nicht machen: ' + error.message);
-      });
+      bar.insertBefore(button, note);
     });
   }
 
@@ -526,6 +411,7 @@
       navigator.locks.request('lernox-pro', { ifAvailable: true }, function (lock) {
         if (!lock) {
           say('');
+          document.getElementById('bar').hidden = true;
           document.body.setAttribute('data-elsewhere', '1');
           stage.textContent =
             'LERNOX-PRO ist schon in einem anderen Tab oder Fenster dieses Browsers geöffnet. ' +
@@ -538,28 +424,43 @@
         return new Promise(function () {}); // held while the page lives
       });
     }
-    FS.mkdir(USER);
-    FS.mount(IDBFS, {}, USER);
-    addRunDependency('lx-files');
-    FS.syncfs(true, function (error) {
-      if (error) say('Der Browser gibt seinen Speicher nicht frei: ' + error);
-      removeRunDependency('lx-files');
-    });
+    lxFolder.mount();
   });
 
-  Module['onRuntimeInitialized'] = function () {
-    fillUserFolder();
-    makeReadOnly(INSTALL);
-    FS.chdir(USER + '/BIB');
-    watchUserFolder();
-    sync();
-    setUpButtons();
-    setUpSheet();
+  // emscripten's loading steps, on the line until the first frame.
+  Module['setStatus'] = function (text) {
+    if (stats.frames === 0) say(text ? 'LERNOX-PRO wird geladen … ' + text : '');
   };
+
+  Module['onRuntimeInitialized'] = function () {
+    lxFolder.fill();
+    FS.chdir(USER + '/BIB');
+    lxFolder.watch();
+    lxFolder.sync();
+    setUpBar();
+  };
+
+  // Leaving the page while the folder is not yet written back, or the editor holds changes,
+  // asks first.
+  window.addEventListener('beforeunload', function (event) {
+    if (document.body.getAttribute('data-ended') === '1') return;
+    if (!lxFolder.state.pending && !editorChanged()) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
+
+  // After the first frame: the service worker that keeps the site for offline visits, and the
+  // browser asked to keep the folder.
+  function afterFirstFrame() {
+    say('');
+    lxFolder.askPersistence();
+    if ('serviceWorker' in navigator && location.protocol !== 'file:')
+      navigator.serviceWorker.register('sw.js').catch(function () {});
+  }
 
   Module.lxPage = {
     stats: stats,
-    syncs: 0,
+    folder: lxFolder.state,
     open: function (arrowRows) {
       arrow = arrowRows.split('\n');
       layout();
@@ -567,16 +468,18 @@
     },
     present: function (rgba, height) {
       endRun();
-      if (height !== pictureHeight) {
-        pictureHeight = height;
-        canvas.height = height;
-        layout();
-      }
       // One picture kept and filled, so that a frame leaves no garbage of its size behind.
       if (!picture || picture.height !== height) picture = context.createImageData(SCREEN_WIDTH, height);
       picture.data.set(rgba);
-      context.putImageData(picture, 0, 0);
-      if (stats.frames++ === 0) stats.firstFrameMs = performance.now();
+      if (height !== pictureHeight) {
+        pictureHeight = height;
+        layout();
+      }
+      showPicture();
+      if (stats.frames++ === 0) {
+        stats.firstFrameMs = performance.now();
+        setTimeout(afterFirstFrame, 0);
+      }
       document.body.setAttribute('data-frames', String(stats.frames));
     },
     pointer: function (shown) {
@@ -589,9 +492,8 @@
     eventsWaiting: function () {
       return events.length > 0;
     },
-    // Resolves on the next input, after timeoutMs (0: a turn of the browser; -1: input alone);
-    // without inputWakes only after timeoutMs (the program holds input back until then).
-    sleep: function (timeoutMs, inputWakes) {
+    // Resolves on the next input, after timeoutMs (0: a turn of the browser; -1: input alone).
+    sleep: function (timeoutMs) {
       endRun();
       return new Promise(function (settle) {
         function resolve() {
@@ -599,7 +501,7 @@
           runTimed = false;
           settle();
         }
-        if (timeoutMs === 0 || (inputWakes && events.length > 0)) {
+        if (timeoutMs === 0 || events.length > 0) {
           stats.turns++;
           turn.port1.onmessage = function () {
             resolve();
@@ -608,29 +510,37 @@
           return;
         }
         var timer = null;
-        var woken = function () {
+        wake = function () {
           wake = null;
           if (timer !== null) clearTimeout(timer);
           resolve();
         };
-        if (inputWakes) wake = woken;
         if (timeoutMs > 0) {
           timer = setTimeout(function () {
             timer = null;
             stats.timerWakeups++;
-            woken();
+            wake();
           }, timeoutMs);
         }
       });
     },
     tone: tone,
-    // The browser's own voice in German; a text that cuts off drops what is still spoken.
+    // The browser's own voice in German; a text that cuts off drops what is still spoken. A
+    // browser without a German voice says so once.
     speak: function (text, cutsOff) {
-      if (typeof speechSynthesis === 'undefined') return;
+      if (typeof speechSynthesis === 'undefined') return noVoice();
       if (cutsOff) speechSynthesis.cancel();
       if (text.trim() === '') return;
+      var voices = speechSynthesis.getVoices();
+      if (voices.length > 0 && !voices.some(function (voice) {
+        return /^de\b/i.test(voice.lang);
+      }))
+        noVoice();
       var utterance = new SpeechSynthesisUtterance(text);
       utterance.lang = 'de-DE';
+      utterance.onerror = function (event) {
+        if (event.error !== 'interrupted' && event.error !== 'canceled') noVoice();
+      };
       speechSynthesis.speak(utterance);
     },
     audioClose: function () {
@@ -641,19 +551,27 @@
       document.getElementById('print-area').textContent = text;
       window.print();
     },
+    giveKeyboardBack: giveKeyboardBack,
+    // The page's editor over the screen: the caret at the start; Escape cancels, asking first
+    // when the text was changed.
     edit: function (name, text) {
       return new Promise(function (resolve) {
         editing = true;
         document.getElementById('editor-title').textContent = name;
         editorText.value = text;
+        editorOriginal = text;
         editor.classList.add('open');
         editorText.focus();
+        editorText.setSelectionRange(0, 0);
+        editorText.scrollTop = 0;
         function finish(result) {
           editing = false;
+          editorOriginal = null;
           editor.classList.remove('open');
           document.getElementById('editor-save').onclick = null;
           document.getElementById('editor-cancel').onclick = null;
-          canvas.focus();
+          editor.onkeydown = null;
+          giveKeyboardBack();
           resolve(result);
         }
         document.getElementById('editor-save').onclick = function () {
@@ -662,7 +580,16 @@
         document.getElementById('editor-cancel').onclick = function () {
           finish(null);
         };
+        editor.onkeydown = function (event) {
+          if (event.key !== 'Escape') return;
+          event.preventDefault();
+          if (editorText.value === text || window.confirm('Die Änderungen verwerfen?')) finish(null);
+        };
       });
+    },
+    // What a screen reader reads of the program: the question, the right answer, the result.
+    announce: function (text) {
+      document.getElementById('spoken').textContent = text;
     },
     ended: function () {
       document.body.setAttribute('data-ended', '1');

@@ -1,9 +1,13 @@
 // The page in Debian's Chromium, driven with playwright-core: the main menu equals the native
 // headless shot pixel for pixel; a round on a library loaded with the page's button, one answer
-// right and one wrong, its error library kept and downloaded, the round in the learning report
-// and the history downloaded; the run log and a changed settings
-// file still there after a reload; the page's editor on a library; printing; a second tab; no
-// wake-ups while the menu waits; the worksheet printed as lernox blatt makes it.
+// right and one wrong, the answer typed after an upload without another click, its error library
+// kept and downloaded from the list of files, the round in the learning report and the history
+// downloaded; the run log and a changed settings file still there after a reload; the worksheet
+// printed as lernox blatt makes it; the page's editor on a library; printing; a second tab; no
+// wake-ups while the menu waits; the mirror's name dialog ending on Enter alone; a file over the
+// store's limit and a refused write said on the line; the folder's zip round trip and a damaged
+// zip refused; the manifest and installability; an offline second visit; a tablet typing through
+// the hidden field.
 // Usage: node page_test.js SITE_DIR NATIVE_PROGRAM NATIVE_STAGE_DIR
 'use strict';
 const { chromium } = require('playwright-core');
@@ -96,13 +100,18 @@ async function firstFrame(page) {
   await page.waitForFunction(() => Number(document.body.getAttribute('data-frames') || 0) >= 1);
 }
 
-// Clicks and keys at screen coordinates of the program (the canvas at scale 1).
+// Clicks, taps and keys at screen coordinates of the program, whatever the canvas's scale.
 async function screenOf(page) {
   const box = await page.locator('#screen').boundingBox();
   const pause = (ms) => page.waitForTimeout(ms);
+  const at = (x, y) => [box.x + ((x + 0.5) * box.width) / 640, box.y + ((y + 0.5) * box.height) / 480];
   return {
     click: async (x, y, after = 300) => {
-      await page.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
+      await page.mouse.click(...at(x, y));
+      await pause(after);
+    },
+    tap: async (x, y, after = 300) => {
+      await page.touchscreen.tap(...at(x, y));
       await pause(after);
     },
     type: async (text, after = 300) => {
@@ -129,9 +138,82 @@ function userFile(page, name) {
 // Waits until the page has written the learner's folder back after the last change.
 async function settled(page) {
   await page.waitForTimeout(300);
-  const syncs = await page.evaluate(() => Module.lxPage.syncs);
-  await page.waitForFunction((before) => Module.lxPage.syncs > before, syncs).catch(() => {});
+  const syncs = await page.evaluate(() => Module.lxPage.folder.syncs);
+  await page.waitForFunction((before) => Module.lxPage.folder.syncs > before, syncs).catch(() => {});
 }
+
+// Uploads files with the page's button, through the browser's file chooser.
+async function upload(page, files) {
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#load')]);
+  await page.evaluate(() => (document.getElementById('note').textContent = ''));
+  await chooser.setFiles(files);
+  await page.waitForFunction(() => /hochgeladen|nicht|schon da/i.test(document.getElementById('note').textContent));
+  await page.waitForTimeout(200);
+}
+
+// A tablet: touch and an on-screen keyboard whose text arrives without key events; "Bär" typed
+// into the hidden field is judged right, and the screen reader's region holds the question.
+async function tablet(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true,
+                                             isMobile: true, deviceScaleFactor: 3 });
+  const page = await context.newPage();
+  await page.goto(url);
+  await firstFrame(page);
+  await page.evaluate((text) => FS.writeFile('/LERNOX/BIB/AA.BIB', text), kTabletLibrary);
+  await page.waitForTimeout(1000);
+  const width = (await page.locator('#screen').boundingBox()).width;
+  check(width >= 380, `on a 390 px wide phone the picture fills the width (${width} px)`);
+  const screen = await screenOf(page);
+  await screen.tap(250, 147, 800); // Bibliothek laden
+  await screen.tap(150, 183); // AA.BIB
+  await screen.tap(250, 263, 2500); // OK
+  await screen.tap(250, 167, 1000); // Bibliothek lernen
+  const question = await page.textContent('#spoken');
+  check(question.includes('Wer brummt?'), 'the live region holds the question: ' + JSON.stringify(question));
+  await screen.tap(320, 400); // the answer line: the keyboard opens
+  check(await page.evaluate(() => document.activeElement === document.getElementById('typing')),
+        'a tap gives the hidden text field the keyboard');
+  await page.keyboard.insertText('Bär');
+  await page.waitForTimeout(300);
+  await page.keyboard.press('Enter'); // the on-screen keyboard's Enter is a key
+  await page.waitForTimeout(3000);
+  await page.keyboard.insertText('Katze');
+  await page.waitForTimeout(300);
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(3000);
+  const log = await userFile(page, 'LERNOX.LOG');
+  check(/Richtig    : 2\r\nFalsch     : 0\r\n/.test(log || ''),
+        'Bär and Katze typed through the hidden field are judged right: ' + JSON.stringify(log));
+  check((await page.textContent('#spoken')) === 'Ende der Runde: 2 richtig, 0 falsch.',
+        'the live region holds the round\'s result');
+  await context.close();
+}
+
+// The manifest valid and the page installable by Chromium's criteria, in a profile of its own
+// (an incognito context, as browser.newContext makes, is never installable).
+async function installable(url, scratch) {
+  const context = await chromium.launchPersistentContext(path.join(scratch, 'profile'), {
+    executablePath: execFileSync('sh', ['-c', 'command -v chromium']).toString().trim(),
+    args: ['--no-sandbox'],
+  });
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    await page.goto(url);
+    await firstFrame(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    check(manifest.errors.length === 0 && manifest.url.endsWith('lernox.webmanifest'),
+          'the manifest is valid: ' + JSON.stringify(manifest.errors));
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0,
+          'Chromium finds the page installable: ' + JSON.stringify(installabilityErrors));
+  } finally {
+    await context.close();
+  }
+}
+
+const kTabletLibrary = 'Tiere\r\n(\r\nWer brummt?\r\n#\r\nBär\r\n)\r\n(\r\nWer miaut?\r\n#\r\nKatze\r\n)\r\n';
 
 const kLibrary = 'Was sagt man?\r\n(\r\nZustimmung\r\n#\r\nja\r\n)\r\n(\r\nAblehnung\r\n#\r\nnein\r\n)\r\n';
 
@@ -182,13 +264,19 @@ const kLibrary = 'Was sagt man?\r\n(\r\nZustimmung\r\n#\r\nja\r\n)\r\n(\r\nAbleh
 
     // A library of the learner's, loaded with the page's button; in the dialog it is the third
     // row, after "." and "..".
-    await page.setInputFiles('#load-files', { name: 'AA.BIB', mimeType: 'text/plain', buffer: Buffer.from(kLibrary, 'latin1') });
+    await upload(page, [{ name: 'AA.BIB', mimeType: 'text/plain', buffer: Buffer.from(kLibrary, 'latin1') }]);
     await page.waitForFunction(() => FS.analyzePath('/LERNOX/BIB/AA.BIB').exists);
     const screen = await screenOf(page);
     await screen.click(250, 147, 500); // Bibliothek laden
     await screen.click(150, 183); // AA.BIB
     await screen.click(250, 263, 2500); // OK
     await screen.click(250, 167, 800); // Bibliothek lernen
+    // A library uploaded in the middle of the round: the answer is typed without another click.
+    await upload(page, [{ name: 'BB.BIB', mimeType: 'text/plain', buffer: Buffer.from(kLibrary, 'latin1') }]);
+    check(await page.evaluate(() => document.activeElement === document.getElementById('screen')),
+          'after an upload the screen has the keyboard again');
+    check((await page.textContent('#note')).includes('BB.BIB ist hochgeladen'),
+          'the line says where the upload went: ' + (await page.textContent('#note')));
     await screen.type('ja');
     await screen.key('Enter', 3000);
     await screen.type('ja');
@@ -196,7 +284,7 @@ const kLibrary = 'Was sagt man?\r\n(\r\nZustimmung\r\n#\r\nja\r\n)\r\n(\r\nAbleh
     await screen.key('Space', 1000); // the correct answer's window
     await screen.click(118, 298, 800); // keep the errors
     await screen.type('FEHLER');
-    await screen.click(480, 308, 500);
+    await screen.click(480, 308, 500); // OK
     await screen.click(118, 268); // Zur Hauptauswahl
     await screen.click(546, 298, 2500);
     await settled(page);
@@ -241,7 +329,7 @@ const kLibrary = 'Was sagt man?\r\n(\r\nZustimmung\r\n#\r\nja\r\n)\r\n(\r\nAbleh
     const lines = ['Zum Blatt'];
     for (let record = 1; record <= 30; ++record) lines.push('(', 'Frage' + record, '#', 'Antwort' + record, ')');
     const sheetLibrary = lines.join('\r\n') + '\r\n';
-    await page.setInputFiles('#load-files', { name: 'BLATT.BIB', mimeType: 'text/plain', buffer: Buffer.from(sheetLibrary, 'latin1') });
+    await upload(page, [{ name: 'BLATT.BIB', mimeType: 'text/plain', buffer: Buffer.from(sheetLibrary, 'latin1') }]);
     await page.waitForFunction(() => FS.analyzePath('/LERNOX/BIB/BLATT.BIB').exists);
     async function printSheet(library, fill) {
       await page.click('#sheet');
@@ -282,11 +370,22 @@ const kLibrary = 'Was sagt man?\r\n(\r\nZustimmung\r\n#\r\nja\r\n)\r\n(\r\nAbleh
           'the sheet of the mistakes holds the record the round had wrong' +
           (/Ablehnung/.test(mistakes) ? '' : ': ' + JSON.stringify(mistakes)));
 
-    await page.selectOption('#download-choice', '/LERNOX/BIB/FEHLER.BIB');
-    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+    await page.click('#files');
+    const row = page.locator('#file-list tr', { hasText: 'C:\\LERNOX\\BIB\\FEHLER.BIB' });
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      row.getByRole('button', { name: 'Herunterladen' }).click(),
+    ]);
     const downloaded = fs.readFileSync(await download.path(), 'latin1');
     check(download.suggestedFilename() === 'FEHLER.BIB' && downloaded.startsWith('Was sagt man?'),
-          'the error library downloads under its name');
+          'the error library downloads under its name from the list of files');
+    check((await page.locator('#file-list tr', { hasText: 'LERNOX.SET' }).count()) === 1 &&
+          (await page.locator('#file-list tr', { hasText: 'LERNOX.EXE' }).count()) === 0,
+          'the list holds the program\'s own files of the folder, not the installation\'s');
+    await page.keyboard.press('Escape');
+    check(await page.evaluate(() => !document.getElementById('file-list').classList.contains('open') &&
+                              document.activeElement === document.getElementById('screen')),
+          'Escape closes the list and gives the keyboard back to the screen');
 
     await page.reload();
     await firstFrame(page);
@@ -323,6 +422,125 @@ const kLibrary = 'Was sagt man?\r\n(\r\nZustimmung\r\n#\r\nja\r\n)\r\n(\r\nAbleh
     check((await userFile(page, 'BIB/AA.BIB')) === 'Was sagt man?\r\n(\r\nDank\r\n#\r\nbitte\r\n)\r\n',
           'the edited library is saved with CR LF');
 
+    // The mirror's name dialog ends on Enter alone: no pointer move, no further key after it.
+    await again.click(250, 227, 800); // Bibliothek spiegeln
+    await again.type('SPIEGEL');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => FS.analyzePath('/LERNOX/BIB/SPIEGEL.BIB').exists, null,
+                               { timeout: 5000 }).catch(() => {});
+    check(await page.evaluate(() => FS.analyzePath('/LERNOX/BIB/SPIEGEL.BIB').exists),
+          'the mirror\'s name dialog acts on Enter with no further event');
+    await page.waitForTimeout(1000);
+    await again.key('Space', 800); // the message line waits for a key
+
+    // The editor opens at the start of the text; Escape closes it unchanged.
+    await again.click(250, 187); // Bibliothek editieren
+    await page.waitForSelector('#editor.open');
+    check(await page.evaluate(() => document.getElementById('editor-text').selectionStart === 0),
+          'the editor opens with the caret at the start');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#editor.open', { state: 'detached' });
+    check(await page.evaluate(() => document.activeElement === document.getElementById('screen')),
+          'Escape closes the editor and the screen has the keyboard');
+    await page.waitForTimeout(2500);
+
+    // Browser keys the program has no use for stay the browser's.
+    const passed = await page.evaluate(() => ['F5', 'F12', 'Tab'].map((key) => {
+      const event = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true });
+      document.getElementById('screen').dispatchEvent(event);
+      return event.defaultPrevented;
+    }));
+    check(passed.every((prevented) => !prevented), 'F5, F12 and Tab are left to the browser');
+
+    // A file above the store's limit is refused at upload; one that the browser's full storage
+    // cannot take is said on the line; a change after it is kept over a reload.
+    await page.evaluate(() => (Module.lxPage.folder.limitBytes = 4000));
+    await upload(page, [{ name: 'ZUGROSS.BIB', mimeType: 'text/plain', buffer: Buffer.alloc(5000, 65) }]);
+    check((await page.textContent('#note')).includes('zu groß'),
+          'a file over the store\'s limit is refused with a message: ' + (await page.textContent('#note')));
+    await page.evaluate(() => (Module.lxPage.folder.limitBytes = 64 * 1024 * 1024));
+    // The browser refuses VOLL.BIB as it refuses a value when its storage is full: the
+    // transaction that would store it aborts.
+    await page.evaluate(() => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (value, key) {
+        const request = put.call(this, value, key);
+        if (String(key).endsWith('/VOLL.BIB')) this.transaction.abort();
+        return request;
+      };
+    });
+    await upload(page, [{ name: 'VOLL.BIB', mimeType: 'text/plain', buffer: Buffer.alloc(3000, 66) }]);
+    await page.waitForFunction(() => /Nicht gespeichert/.test(document.getElementById('note').textContent),
+                               null, { timeout: 10000 }).catch(() => {});
+    const full = await page.textContent('#note');
+    check(/^Nicht gespeichert: C:\\LERNOX\\BIB\\VOLL\.BIB/.test(full), 'a refused write is said on the line: ' + full);
+    // A change while the refusal lasts is stored all the same; once the refused file is gone
+    // the line says that the folder is stored again.
+    await upload(page, [{ name: 'DANACH.BIB', mimeType: 'text/plain', buffer: Buffer.from(kLibrary, 'latin1') }]);
+    await settled(page);
+    await page.evaluate(() => FS.unlink('/LERNOX/BIB/VOLL.BIB'));
+    await page.waitForFunction(() => /Gespeichert: der Ordner/.test(document.getElementById('note').textContent),
+                               null, { timeout: 20000 }).catch(() => {});
+    check((await page.textContent('#note')).startsWith('Gespeichert'),
+          'once the refused file is gone the line says the folder is stored: ' + (await page.textContent('#note')));
+
+    // The whole folder as a zip and back, byte for byte; a damaged zip changes nothing.
+    const snapshot = () => page.evaluate(() => {
+      const files = {};
+      const walk = (dir) => FS.readdir(dir).forEach((name) => {
+        if (name === '.' || name === '..') return;
+        const child = dir + '/' + name;
+        if (FS.isDir(FS.stat(child).mode)) walk(child);
+        else files[child] = Array.from(FS.readFile(child)).join(',');
+      });
+      walk('/LERNOX');
+      return files;
+    });
+    const [folderZip] = await Promise.all([page.waitForEvent('download'), page.click('#save-folder')]);
+    const zipPath = path.join(scratch, 'folder.zip');
+    await folderZip.saveAs(zipPath);
+    const folderSaved = await snapshot();
+    const zipped = require('../../web/node_modules/fflate').unzipSync(fs.readFileSync(zipPath));
+    check(Object.keys(zipped).includes('LERNOX/BIB/FEHLER.BIB') && Object.keys(zipped).includes('LERNOX/LERNOX.SET'),
+          'the zip holds the folder\'s files under LERNOX/: ' + Object.keys(zipped).slice(0, 5).join(' '));
+    await page.evaluate(() => {
+      FS.unlink('/LERNOX/BIB/FEHLER.BIB');
+      FS.writeFile('/LERNOX/BIB/AA.BIB', 'anders');
+    });
+    const restore = async (files) => {
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#restore-folder')]);
+      await page.evaluate(() => (document.getElementById('note').textContent = ''));
+      await chooser.setFiles(files);
+      await page.waitForFunction(() => document.getElementById('note').textContent !== '');
+    };
+    const damaged = fs.readFileSync(zipPath).subarray(0, 2000);
+    const changed = await snapshot();
+    await restore([{ name: 'kaputt.zip', mimeType: 'application/zip', buffer: damaged }]);
+    check((await page.textContent('#note')).includes('nichts geändert') &&
+          JSON.stringify(await snapshot()) === JSON.stringify(changed),
+          'a damaged zip is refused and changes nothing: ' + (await page.textContent('#note')));
+    page.once('dialog', (dialog) => dialog.accept());
+    await restore([zipPath]);
+    await settled(page);
+    const restored = await snapshot();
+    const differing = [...new Set([...Object.keys(restored), ...Object.keys(folderSaved)])].filter(
+      (name) => restored[name] !== folderSaved[name]);
+    check(differing.length === 0,
+          'the folder restored from its zip is the folder saved, byte for byte ' + differing.join(' '));
+
+    // A visit without the network.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await context.setOffline(true);
+    await page.reload();
+    await firstFrame(page);
+    await page.waitForTimeout(1500);
+    check((await samePixels(page, await page.locator('#screen').screenshot(), nativeMenuShot(scratch))) === 'same',
+          'offline, a second visit reaches the main menu');
+    await context.setOffline(false);
+    check((await userFile(page, 'BIB/DANACH.BIB')) !== null && (await userFile(page, 'BIB/AA.BIB')) !== null,
+          'after the refused write the change made later and the files stored before are kept');
+    await tablet(browser, url);
+    await installable(url, scratch);
   } finally {
     await browser.close();
     server.kill();

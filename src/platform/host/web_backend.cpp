@@ -32,6 +32,8 @@ EM_JS(void, lx_page_pointer, (int shown), { Module.lxPage.pointer(shown != 0); }
 EM_ASYNC_JS(void, lx_page_sleep, (double timeout_ms, int input_wakes),
             { await Module.lxPage.sleep(timeout_ms, input_wakes != 0); });
 EM_JS(void, lx_page_ended, (), { Module.lxPage.ended(); });
+EM_JS(void, lx_page_announce, (const char* text, int bytes),
+      { Module.lxPage.announce(UTF8ToString(text, bytes)); });
 
 namespace {
 
@@ -160,6 +162,10 @@ void WebSpeech(int64_t /*start_ms*/, std::string_view utf8_text, uint64_t /*gene
   WebSpeak(utf8_text, cuts_off);
 }
 
+void WebAnnounce(std::string_view utf8_text) {
+  lx_page_announce(utf8_text.data(), static_cast<int>(utf8_text.size()));
+}
+
 void WebKeepAlive() {}
 
 // The page keeps the last screen; the program has ended.
@@ -179,7 +185,8 @@ bool OpenWebBackend() {
   g_page.start_local_seconds = static_cast<int64_t>(lx_page_local_seconds());
   // No sample path: the speech service starts no synthesizer of its own; the page speaks.
   // No pump: the page's events arrive only when the program gives the browser its turn.
-  g_backend = Backend{WebNowMs, WebStartLocalSeconds, WebPoll, WebSound,    WebSpeech,
-                      nullptr,  WebKeepAlive,         nullptr, WebShutdown, WebRunProgram};
+  g_backend = Backend{WebNowMs,   WebStartLocalSeconds, WebPoll, WebSound,    WebSpeech,
+                      nullptr,    WebKeepAlive,         nullptr, WebShutdown, WebRunProgram,
+                      WebAnnounce};
   return true;
 }
