@@ -19,10 +19,9 @@ file(WRITE ${SITE}/lernox.js.new "${program}")
 file(RENAME ${SITE}/lernox.js.new ${SITE}/lernox.js)
 
 # What the first visit loads is kept at once; what the page loads only when asked (the zip library,
-# the worksheet's program) is kept the first time it is fetched.
-set(first_visit index.html lernox.js lernox.wasm lernox.data lernox.webmanifest lernox-32.png
-    lernox-256.png lernox-512.png)
-set(later fflate.js worksheet.js worksheet.wasm)
+# the worksheet's program, the icons an installation takes) is kept the first time it is fetched.
+set(first_visit index.html lernox.js lernox.wasm lernox.data lernox.webmanifest lernox-32.png)
+set(later fflate.js worksheet.js worksheet.wasm lernox-256.png lernox-512.png)
 set(files "{")
 set(all "")
 foreach(name ${first_visit} ${later})

@@ -14,10 +14,11 @@ function hex(digest) {
   }).join('');
 }
 
-// A file fetched past the HTTP cache and kept once it is checked against its hash: a server
+// A file fetched (the HTTP cache asks the server whether it is still the same, so that the page's
+// own first load is not fetched twice) and kept once it is checked against its hash: a server
 // caught between two builds leaves the cache as it was.
 function keep(cache, name) {
-  return fetch(new Request(name, { cache: 'reload' })).then(function (response) {
+  return fetch(new Request(name, { cache: 'no-cache' })).then(function (response) {
     if (!response.ok) throw new Error(name + ': ' + response.status);
     return response
       .clone()
