@@ -120,6 +120,13 @@ TEST(BlattCommand, SheetHoldsHeadQuestionsInOrderAndEmbedsItsFonts) {
   EXPECT_NE(pages[1].find("Lösungen: Test: Preise 1. 2 € Lösungen, Seite 1 von 1"),
             std::string::npos)
       << pages[1];
+  // Without --titel the global question is the title, without the byte order mark before it,
+  // also in the PDF's own title.
+  run = RunTool({"blatt", "UTF8.BIB", "ohne.pdf"}, dir.path);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(PdfText(dir.File("ohne.pdf")).rfind("Preise\n", 0), 0u);
+  EXPECT_TRUE(std::regex_search(Poppler("pdfinfo '" + dir.File("ohne.pdf") + "'"),
+                                std::regex("Title:\\s+Preise\\n")));
 }
 
 TEST(BlattCommand, SeedMakesTheSameSheetAgain) {
