@@ -46,7 +46,7 @@ extern "C" const char* LxWorksheetHtml(const char* path, int shuffle, unsigned s
     const std::string library = history_library;
     if (!RecordsMostlyWrong(
             DosPathOfHost(history_path), [&](const std::string& named) { return named == library; },
-            choices.listed_records)) {
+            choices.listed_records, choices.listed_questions)) {
       g_result = "!Noch kein Verlauf: erst lernen, dann die Fehler drucken";
       return g_result.c_str();
     }

@@ -179,7 +179,7 @@ int BlattCommand(const std::vector<std::string>& words) {
     if (history.empty() || !RecordsMostlyWrong(
                                DosPathOfHost(history),
                                [&](const std::string& path) { return SameHostFile(path, library); },
-                               choices.listed_records)) {
+                               choices.listed_records, choices.listed_questions)) {
       CloseHostInput(input);
       std::fprintf(stderr, "%s: --nur-fehler: kein Verlauf %s\n", library.c_str(),
                    HistoryPath().c_str());

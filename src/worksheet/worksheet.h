@@ -47,9 +47,12 @@ struct WorksheetChoices {
   bool reversed = false;      // ask the answers, expect the questions
   bool answer_key = false;    // the key on pages of its own
   bool every_answer = false;  // one ruled line for every line of the expected answer
-  // Take only these records (numbers from 1) when `only_listed`, in library order.
+  // Take only these records (numbers from 1) when `only_listed`, in library order. Where
+  // listed_questions gives each its first question line (UTF-8), a record whose first line is no
+  // longer that text, since the library has changed, is left out.
   bool only_listed = false;
   std::vector<int> listed_records;
+  std::vector<std::string> listed_questions;
 };
 
 enum class SheetLineKind { kQuestion, kRule, kAnswer };
@@ -80,11 +83,12 @@ struct Worksheet {
 std::vector<int> ChooseSheetRecords(int record_count, const WorksheetChoices& choices);
 
 // The records a learner's history (VERLAUF.CSV at history_dos_path) has answered wrong more often
-// than right, of the library whose host path `is_the_library` accepts; false when the history
-// cannot be read.
+// than right, of the library whose host path `is_the_library` accepts, each with the first
+// question line it had then (its answers counted apart when that line changed); false when the
+// history cannot be read.
 bool RecordsMostlyWrong(std::string_view history_dos_path,
                         const std::function<bool(const std::string&)>& is_the_library,
-                        std::vector<int>& records);
+                        std::vector<int>& records, std::vector<std::string>& questions);
 
 // Builds the sheet from the library at dos_path, which the caller has validated
 // (CheckAndLoadLibrary: RecordIndex, RecordCount, GlobalQuestion describe it). Returns a DOS error

@@ -52,6 +52,36 @@ RecordTexts ReadRecordTexts(LibraryReader& reader, std::string_view entry) {
   return texts;
 }
 
+// The choices with only those listed records whose first question line is still the one listed
+// with them; the same choices when no lines are listed.
+WorksheetChoices WithUnchangedRecords(std::string_view dos_path, const WorksheetChoices& choices) {
+  if (!choices.only_listed || choices.listed_questions.size() != choices.listed_records.size())
+    return choices;
+  WorksheetChoices checked = choices;
+  checked.listed_records.clear();
+  checked.listed_questions.clear();
+  std::vector<std::size_t> by_record(choices.listed_records.size());
+  for (std::size_t at = 0; at < by_record.size(); ++at) by_record[at] = at;
+  std::sort(by_record.begin(), by_record.end(), [&](std::size_t a, std::size_t b) {
+    return choices.listed_records[a] < choices.listed_records[b];
+  });
+  LibraryReader reader = OpenLibraryReader(dos_path);
+  int read_record = 0;
+  RecordTexts texts;
+  for (std::size_t at : by_record) {
+    const int record = choices.listed_records[at];
+    if (record < 1 || record > RecordCount) continue;
+    if (record != read_record)
+      texts = ReadRecordTexts(reader, RecordIndex[static_cast<std::size_t>(record)]);
+    read_record = record;
+    const std::string listed = WithinLineLimit(TrimBlanks(choices.listed_questions[at]));
+    if (!texts.questions.empty() && texts.questions[0] == listed)
+      checked.listed_records.push_back(record);
+  }
+  CloseLibraryReader(reader);
+  return checked;
+}
+
 }  // namespace
 
 std::string BuildWorksheet(std::string_view dos_path, const WorksheetChoices& choices,
@@ -62,7 +92,11 @@ std::string BuildWorksheet(std::string_view dos_path, const WorksheetChoices& ch
                                       : choices.title;
   sheet.shuffled = choices.shuffle;
   sheet.seed = choices.seed;
-  const std::vector<int> records = ChooseSheetRecords(RecordCount, choices);
+  DosArmErrorTrap();
+  const WorksheetChoices checked = WithUnchangedRecords(dos_path, choices);
+  if (const int dos_error = DosDisarmErrorTrap(); dos_error != 0)
+    return Cp437ToUtf8(DosErrorText(dos_error));
+  const std::vector<int> records = ChooseSheetRecords(RecordCount, checked);
 
   // The records are read in file order, each once, and put in the sheet's order.
   std::vector<std::size_t> by_line(records.size());

@@ -199,10 +199,14 @@ TEST(BlattCommand, OnlyMistakesTakesWhatTheHistoryHasMostlyWrong) {
             LibraryOf({{"eins", "one"}, {"zwei", "two"}, {"drei", "three"}, {"vier", "four"}}));
   WriteFile(dir.File("ANDERE.BIB"), LibraryOf({{"a", "b"}}));
   // Record 1 once right, once wrong; 2 wrong twice, right once; 4 wrong once; an answer of
-  // another library to record 3 and a round's start do not count.
+  // another library to record 3, a round's start, and the wrong answers to record 3 when it was
+  // another question (the library changed since) do not count.
+  const char* const questions[] = {"", "eins", "zwei", "drei", "vier"};
   std::string history = std::string(kHistoryHeader) + "\n";
-  const auto answer = [&](const std::string& library, int record, bool right) {
+  const auto answer = [&](const std::string& library, int record, bool right,
+                          const char* question = nullptr) {
     HistoryLine line;
+    line.question = question != nullptr ? question : questions[record];
     line.time = "2027-01-04T10:15:00+01:00";
     line.library = "C:\\X.BIB";
     line.host_path = library;
@@ -222,6 +226,8 @@ TEST(BlattCommand, OnlyMistakesTakesWhatTheHistoryHasMostlyWrong) {
     answer(dir.File("LIB.BIB"), record, right);
   answer(dir.File("ANDERE.BIB"), 3, false);
   answer(dir.File("ANDERE.BIB"), 3, false);
+  answer(dir.File("LIB.BIB"), 3, false, "alte Frage");
+  answer(dir.File("LIB.BIB"), 3, false, "alte Frage");
   WriteFile(install.File("VERLAUF.CSV"), history);
 
   setenv("LERNOX", install.path.c_str(), 1);
