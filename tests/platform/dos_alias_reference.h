@@ -4,6 +4,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <optional>
@@ -18,21 +19,22 @@
 
 namespace dos_alias_reference {
 
-// The host name in code page 437, when every character of it is in the page.
+// The host name in code page 437, when every character of it is in the page: glibc's iconv
+// converts it, so that the check does not lean on the conversion it checks. ASCII is itself.
 inline std::optional<std::string> InCodePage(std::string_view host_name) {
-  std::string out;
-  std::size_t pos = 0;
-  while (pos < host_name.size()) {
-    auto c = static_cast<unsigned char>(host_name[pos]);
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      ++pos;
-      continue;
-    }
-    int b = UnicodeToCp437(DecodeUtf8(host_name, pos));
-    if (b < 0) return std::nullopt;
-    out.push_back(static_cast<char>(b));
-  }
+  if (std::all_of(host_name.begin(), host_name.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(host_name);
+  static const iconv_t to_cp437 = iconv_open("CP437", "UTF-8");
+  if (to_cp437 == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  iconv(to_cp437, nullptr, nullptr, nullptr, nullptr);  // a fresh start after a failed name
+  std::string in(host_name), out(host_name.size(), '\0');
+  char* in_at = in.data();
+  char* out_at = out.data();
+  std::size_t in_left = in.size(), out_left = out.size();
+  const std::size_t converted = iconv(to_cp437, &in_at, &in_left, &out_at, &out_left);
+  if (converted == static_cast<std::size_t>(-1)) return std::nullopt;
+  out.resize(out.size() - out_left);
   return out;
 }
 
