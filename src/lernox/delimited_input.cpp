@@ -290,17 +290,6 @@ std::string FinishDelimited(DelimitedReader& reader) {
   return error;
 }
 
-std::string ReadDelimited(std::string_view utf8, TextLayout layout, InputTable& table) {
-  if (std::string error = ReadTextLayout(utf8, true, layout); !error.empty()) return error;
-  table.layout = layout;
-  DelimitedReader reader;
-  std::string error =
-      StartDelimited(reader, layout, [&](const InputRow& row) { table.rows.push_back(row); });
-  if (error.empty()) error = FeedDelimited(reader, utf8);
-  const std::string finish_error = FinishDelimited(reader);
-  return error.empty() ? finish_error : error;
-}
-
 std::vector<int> DefaultTextColumns(const TextLayout& layout, bool& one_answer_a_cell) {
   std::vector<int> columns;
   one_answer_a_cell = false;

@@ -131,7 +131,6 @@ struct InputTable {
   std::string row_word = "Zeile";    // how a message names a row: "Zeile 12", "Eintrag 3"
   bool skip_incomplete = false;      // a row without question or answer is skipped, not a fault
   std::vector<std::string> notes;    // what the reader says of the input as a whole
-  TextLayout layout;
   // KVTML: the locale of each column, for --columns by locale.
   std::vector<std::string> column_locales;
 };
@@ -168,8 +167,6 @@ std::string StartDelimited(DelimitedReader& reader, const TextLayout& layout,
 // A piece of the UTF-8 text (after the byte order mark); a message naming the line, or empty.
 std::string FeedDelimited(DelimitedReader& reader, std::string_view utf8);
 std::string FinishDelimited(DelimitedReader& reader);
-// A whole delimited text into table (rows and layout); layout.separator names it or is 0.
-std::string ReadDelimited(std::string_view utf8, TextLayout layout, InputTable& table);
 // KVTML, the XML vocabulary format, in UTF-8: one row per entry, one cell per language. One
 // language: the hint (<comment>) is the question, the word the answer. Returns an error message,
 // empty on success.
