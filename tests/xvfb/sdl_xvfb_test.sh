@@ -6,6 +6,10 @@
 # it with status 0.
 # "fullscreen": under a window manager Alt+Enter makes the window cover the screen with the picture
 # at twice its size, centred on black; Alt+Enter again gives back the 640x480 window.
+# "laptop": the program on a 1366x768 screen, too small for twice the picture: its window is
+# 640x480; Alt+Enter fills the largest 4:3 area, 1024x768 between black bars, with the picture's
+# flat areas in their colours, and a click on a button there hits it (the file dialog opens as the
+# headless back end shows it). LX_SCALE=1.5 is refused with a line on standard error.
 # "audio": the probe's 440 Hz tone through SDL's disk audio driver, frequency checked from samples.
 # "loss": the program itself, in a copy of the staged installation, ends with the end lines of its
 # run log when its window is destroyed from outside (status 0), on SIGHUP (status 0) and when the
@@ -38,6 +42,7 @@
 #        | speech PROGRAM STAGED_INSTALLATION | typing PROGRAM STAGED_INSTALLATION
 #        | pages PROGRAM STAGED_INSTALLATION
 #        | seconds PROBE | held PROBE | scale PROBE | editor PROGRAM STAGED_INSTALLATION
+#        | laptop PROGRAM STAGED_INSTALLATION
 set -u
 mode=$1
 probe=$2
@@ -289,8 +294,8 @@ expect_scaled_window_equals() {
 
 fullscreen_test() {
   command -v openbox >/dev/null || { echo "SKIP: no window manager (openbox)"; exit 77; }
-  # 1600x1000 holds the picture twice over (1280x960) with bars of 160 at the sides, 20 above.
-  start_xvfb 1600x1000
+  # 1400x960 holds the picture twice over (1280x960) with bars of 60 at the sides.
+  start_xvfb 1400x960
   start_window_manager
   start_probe
   xdotool windowactivate --sync "$window"
@@ -304,19 +309,19 @@ fullscreen_test() {
   expect_cursor $((window_x + 600)) $((window_y + 440)) 16 "windowed pointer"
 
   xdotool key alt+Return
-  expect_window_geometry 1600x1000+0+0 "Alt+Enter"
-  xdotool mousemove --sync $((160 + 2 * 600)) $((20 + 2 * 440))
-  expect_scaled_window_equals "$work/windowed.rgb" 1280x960+160+20 2 fullscreen
+  expect_window_geometry 1400x960+0+0 "Alt+Enter"
+  xdotool mousemove --sync $((60 + 2 * 600)) $((2 * 440))
+  expect_scaled_window_equals "$work/windowed.rgb" 1280x960+60+0 2 fullscreen
   # Where the pointer lands after the switch is the window manager's affair.
   expect_cursor - - 32 "fullscreen pointer"
   raw_rgb "$work/window.xwd" "$work/full.rgb"
   # The picture's white frame is two pixels wide at its corner, inside it the blue; around it black.
-  [ "$(pixel_at "$work/full.rgb" 161 21 1600)" = "255,255,255" ] ||
-    fail "picture corner not at 160,20 scaled by 2"
-  [ "$(pixel_at "$work/full.rgb" 162 22 1600)" = "24,49,162" ] ||
+  [ "$(pixel_at "$work/full.rgb" 61 1 1400)" = "255,255,255" ] ||
+    fail "picture corner not at 60,0 scaled by 2"
+  [ "$(pixel_at "$work/full.rgb" 62 2 1400)" = "24,49,162" ] ||
     fail "picture not scaled by 2 at its corner"
-  for bar in 159,20 160,19 1440,500 800,980 0,0 1599,999; do
-    colour=$(pixel_at "$work/full.rgb" "${bar%,*}" "${bar#*,}" 1600)
+  for bar in 59,0 1340,500 0,959 1399,959; do
+    colour=$(pixel_at "$work/full.rgb" "${bar%,*}" "${bar#*,}" 1400)
     [ "$colour" = "0,0,0" ] || fail "letterbox pixel $bar is $colour, not black"
   done
 
@@ -328,6 +333,63 @@ fullscreen_test() {
   xdotool key Escape
   expect_exit "Esc"
   echo "PASS: Alt+Enter fills the screen with the picture scaled by 2 on black, then gives 640x480"
+}
+
+laptop_test() {
+  command -v openbox >/dev/null || { echo "SKIP: no window manager (openbox)"; exit 77; }
+  install=$x_helper
+  start_xvfb 1366x768
+  start_window_manager
+  mkdir "$work/start"
+  printf 'shot %s\nclick 250 147\nwait 0.1\nshot %s\nquit\n' "$work/menu.png" "$work/dialog.png" \
+    >"$work/script"
+  rm -rf "$work/headless" && cp -R "$install" "$work/headless"
+  (cd "$work/start" && LERNOX=$work/headless LX_HEADLESS=$work/script "$probe" </dev/null \
+    >"$work/headless.log" 2>&1) || fail "headless run: $(cat "$work/headless.log")"
+  raw_rgb "$work/menu.png" "$work/menu.rgb"
+  raw_rgb "$work/dialog.png" "$work/dialog.rgb"
+  rm -rf "$work/install" && cp -R "$install" "$work/install"
+  LERNOX=$work/install LX_SCALE=1.5 "$probe" >"$work/program.log" 2>&1 &
+  probe_pid=$!
+  window=$(xdotool search --sync --onlyvisible --name '^LERNOX-PRO$' | head -n 1)
+  [ -n "$window" ] || fail "no window"
+  xdotool windowactivate --sync "$window"
+  window_geometry
+  [ "${window_width}x$window_height" = 640x480 ] || fail "window is ${window_width}x$window_height"
+  grep -q 'LX_SCALE=1.5' "$work/program.log" || fail "LX_SCALE=1.5 not refused: $(cat "$work/program.log")"
+  xdotool key alt+Return
+  expect_window_geometry 1366x768+0+0 "Alt+Enter"
+  # Points of flat areas (their neighbours of the same colour), in the picture and on the screen
+  # through the transform: x 171 + 1.6 x, y 1.6 y.
+  check_points() {
+    tries=0
+    while :; do
+      xwd -id "$window" -silent >"$work/window.xwd"
+      raw_rgb "$work/window.xwd" "$work/full.rgb"
+      wrong=""
+      for point in $2; do
+        x=${point%,*} y=${point#*,}
+        expected=$(pixel_at "$1" "$x" "$y")
+        found=$(pixel_at "$work/full.rgb" $((171 + x * 8 / 5)) $((y * 8 / 5)) 1366)
+        [ "$expected" = "$found" ] || wrong="$wrong $point:$found/$expected"
+      done
+      for bar in 170,384 1195,384 0,0 1365,767; do
+        colour=$(pixel_at "$work/full.rgb" "${bar%,*}" "${bar#*,}" 1366)
+        [ "$colour" = "0,0,0" ] || wrong="$wrong bar $bar:$colour"
+      done
+      [ -z "$wrong" ] && return 0
+      tries=$((tries + 1))
+      [ $tries -gt 50 ] && fail "$3:$wrong"
+      sleep 0.1
+    done
+  }
+  check_points "$work/menu.rgb" "320,100 50,300 500,405 150,270" "full screen"
+  # "Bibliothek laden" at (250, 147) of the picture.
+  xdotool mousemove --sync $((171 + 250 * 8 / 5)) $((147 * 8 / 5)) click 1
+  check_points "$work/dialog.rgb" "320,100 50,300 250,220 150,270" "the click on Bibliothek laden"
+  kill -s TERM "$probe_pid"
+  expect_end_lines "SIGTERM in full screen" 0
+  echo "PASS: full screen on 1366x768 fills 1024x768, and a click there hits its button"
 }
 
 audio_test() {
@@ -801,6 +863,7 @@ case $mode in
   seconds) seconds_test ;;
   held) held_test ;;
   scale) scale_test ;;
+  laptop) laptop_test ;;
   editor) editor_test ;;
   *) fail "unknown mode $mode" ;;
 esac

@@ -1,10 +1,13 @@
-// The SDL2 back end: the "LERNOX-PRO" window with the screen scaled by whole factors, frames
-// presented only when the picture changed, the host clock, and polls that sleep while idle.
+// The SDL2 back end: the "LERNOX-PRO" window with the screen at the largest size that fits (whole
+// factors sharp, the rest of a fraction filtered), frames presented only when the picture
+// changed, the host clock, and polls that sleep while idle.
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -58,6 +61,10 @@ struct Window {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
+  // The picture at the largest whole multiple that fits, for a place of the window that is no
+  // whole multiple; made when first needed, again for another multiple.
+  SDL_Texture* sharp = nullptr;
+  int sharp_scale = 0;
   uint64_t start_ticks = 0;
   int64_t start_local_seconds = 0;
   double frame_interval_ms = 1000.0 / kDefaultRefreshHz;
@@ -129,18 +136,47 @@ int PictureHeight(ScreenMode mode) {
   return mode == ScreenMode::kText ? kTextHeight : kScreenHeight;
 }
 
-// The picture's place in an output of the given size: the largest whole factor that fits,
-// centred; an output smaller than the picture shrinks it with the aspect kept.
+// The picture's place in an output of the given size: the largest area of the picture's aspect
+// that fits, centred (a whole multiple of the picture where the output allows one exactly).
 SDL_Rect Letterbox(int output_width, int output_height, int picture_height) {
-  int scale = std::min(output_width / kScreenWidth, output_height / picture_height);
-  int width = kScreenWidth * scale, height = picture_height * scale;
-  if (scale < 1) {
-    double fit = std::min(static_cast<double>(output_width) / kScreenWidth,
-                          static_cast<double>(output_height) / picture_height);
-    width = std::max(1, static_cast<int>(kScreenWidth * fit));
-    height = std::max(1, static_cast<int>(picture_height * fit));
-  }
+  const double fit = std::min(static_cast<double>(output_width) / kScreenWidth,
+                              static_cast<double>(output_height) / picture_height);
+  const int width =
+      std::clamp(static_cast<int>(std::lround(kScreenWidth * fit)), 1, std::max(output_width, 1));
+  const int height = std::clamp(static_cast<int>(std::lround(picture_height * fit)), 1,
+                                std::max(output_height, 1));
   return SDL_Rect{(output_width - width) / 2, (output_height - height) / 2, width, height};
+}
+
+// Puts the whole picture on a place that is no whole multiple of it: each pixel becomes a block
+// of the largest whole multiple that fits (nearest neighbour), and only that image is scaled
+// the rest of the way with a linear filter, so that the pixels stay sharp and only their edges
+// blend. Returns false when the renderer cannot draw into a texture.
+bool PutSharplyScaled(int height, const SDL_Rect& target) {
+  const int scale = std::max(1, std::min(target.w / kScreenWidth, target.h / height));
+  const SDL_Rect source{0, 0, kScreenWidth, height};
+  if (scale == 1) {
+    SDL_SetTextureScaleMode(g_window.texture, SDL_ScaleModeLinear);
+    SDL_RenderCopy(g_window.renderer, g_window.texture, &source, &target);
+    SDL_SetTextureScaleMode(g_window.texture, SDL_ScaleModeNearest);
+    return true;
+  }
+  if (g_window.sharp_scale != scale) {
+    if (g_window.sharp != nullptr) SDL_DestroyTexture(g_window.sharp);
+    g_window.sharp =
+        SDL_CreateTexture(g_window.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                          kScreenWidth * scale, kScreenHeight * scale);
+    g_window.sharp_scale = g_window.sharp != nullptr ? scale : 0;
+    if (g_window.sharp == nullptr) return false;
+    SDL_SetTextureBlendMode(g_window.sharp, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(g_window.sharp, SDL_ScaleModeLinear);
+  }
+  const SDL_Rect blocks{0, 0, kScreenWidth * scale, height * scale};
+  if (SDL_SetRenderTarget(g_window.renderer, g_window.sharp) != 0) return false;
+  SDL_RenderCopy(g_window.renderer, g_window.texture, &source, &blocks);
+  SDL_SetRenderTarget(g_window.renderer, nullptr);
+  SDL_RenderCopy(g_window.renderer, g_window.sharp, &blocks, &target);
+  return true;
 }
 
 PicturePlacement CurrentPlacement() {
@@ -280,15 +316,20 @@ void PutOnWindow(int height, Region region) {
     g_window.cleared_height = output_height;
     g_window.cleared_target = target;
   }
-  // A picture shrunk below its size is copied whole: its pixels do not map one to many.
+  // A picture on a place that is no whole multiple of it is copied whole: its pixels do not map
+  // to whole blocks, and the filter blends each with its neighbours.
   const int scale = target.w / kScreenWidth;
-  if (!same_place || !g_window.shown_valid || scale < 1) region = WholePicture(height);
+  const bool whole_multiple =
+      scale >= 1 && target.w == kScreenWidth * scale && target.h == height * scale;
+  if (!same_place || !g_window.shown_valid || !whole_multiple) region = WholePicture(height);
   const SDL_Rect source = region.Rect();
-  SDL_Rect place = target;
-  if (scale >= 1)
-    place = SDL_Rect{target.x + source.x * scale, target.y + source.y * scale, source.w * scale,
-                     source.h * scale};
-  SDL_RenderCopy(g_window.renderer, g_window.texture, &source, &place);
+  if (whole_multiple) {
+    const SDL_Rect place{target.x + source.x * scale, target.y + source.y * scale, source.w * scale,
+                         source.h * scale};
+    SDL_RenderCopy(g_window.renderer, g_window.texture, &source, &place);
+  } else if (!PutSharplyScaled(height, target)) {
+    SDL_RenderCopy(g_window.renderer, g_window.texture, &source, &target);
+  }
   SDL_RenderPresent(g_window.renderer);
   g_window.presented_height = height;
   g_window.shown_valid = true;
@@ -559,6 +600,7 @@ void SdlShutdown() {
   // back the handler that forgives it. The process ends right after this.
   if (SdlConnectionLost() || g_window.destroyed) return;
   if (g_window.cursor != nullptr) SDL_FreeCursor(g_window.cursor);
+  if (g_window.sharp != nullptr) SDL_DestroyTexture(g_window.sharp);
   if (g_window.texture != nullptr) SDL_DestroyTexture(g_window.texture);
   if (g_window.renderer != nullptr) SDL_DestroyRenderer(g_window.renderer);
   if (g_window.window != nullptr) SDL_DestroyWindow(g_window.window);
@@ -566,8 +608,9 @@ void SdlShutdown() {
   SDL_Quit();
 }
 
-// The window's size and place: LX_SCALE when it names a whole factor, else the largest that fits;
-// a factor too large for the usable desktop becomes the largest that fits, and the window is
+// The window's size and place: LX_SCALE when it names a whole factor, else the largest that fits
+// (a value that is no whole number of at least 1 is refused with a line on standard error); a
+// factor too large for the usable desktop becomes the largest that fits, and the window is
 // centred in that area, so that none of it lies off the screen or under a panel.
 SDL_Rect WindowPlacement() {
   SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
@@ -582,6 +625,10 @@ SDL_Rect WindowPlacement() {
     long wanted = std::strtol(text, &end, 10);
     if (end != text && *end == '\0' && wanted >= 1 && wanted <= kMaxScale)
       scale = known ? std::min(static_cast<int>(wanted), fitting) : static_cast<int>(wanted);
+    else if (end == text || *end != '\0' || wanted < 1)
+      std::fprintf(stderr,
+                   "lernox: LX_SCALE=%s is no whole factor of at least 1; the window takes %d\n",
+                   text, scale);
   }
   const int width = kScreenWidth * scale, height = kScreenHeight * scale;
   if (!known) return SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
