@@ -28,11 +28,17 @@ void ShowEditorHint(std::string_view editor_path, std::string_view full_path) {
 }  // namespace
 
 void EditLibrary(std::string_view editor_path, std::string_view full_path) {
+  const std::string command = std::string(editor_path) + " " + std::string(full_path);
+  // A terminal editor with no terminal to run in would end at once, unseen.
+  if (DosShellLacksTerminal(command)) {
+    ShowErrorLine("ERROR: Der Editor braucht ein Terminal (Paket xterm) !");
+    return;
+  }
   MouseHide();
   SetScreenMode(ScreenMode::kText);
   ShowEditorHint(editor_path, full_path);
   // The editor gets the library's path as its one argument; no shell reads the line.
-  DosShell(std::string(editor_path) + " " + std::string(full_path));
+  DosShell(command);
   SetScreenMode(ScreenMode::kGraphics);
   MouseReset();
   MouseShow();

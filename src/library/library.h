@@ -152,7 +152,8 @@ std::string AskNewLibraryPath(std::string_view drive_letter, std::string_view di
 std::string AskOtherLibraryPath(std::string_view drive_letter, std::string_view directory_path);
 
 // Hands the library file to the external editor on the text screen and waits for it to end, then
-// brings back the graphics screen, the mouse and the title bar. The caller redraws the main menu
+// brings back the graphics screen, the mouse and the title bar; an editor made for a terminal that
+// none can be had for is not started, the message line says so. The caller redraws the main menu
 // and checks the library again: the editor may have changed or created it.
 void EditLibrary(std::string_view editor_path, std::string_view full_path);
 

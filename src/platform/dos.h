@@ -166,6 +166,10 @@ std::string DosPrinterMessage();
 
 // Runs "program file" through the command interpreter and returns when it has ended.
 void DosShell(std::string_view command_line);
+// Whether the program of such a command line is made for a terminal (nano, vi) and no terminal
+// can be had for it: none of the program's own, and no desktop or no terminal emulator to open
+// one. Run anyway it would end at once.
+bool DosShellLacksTerminal(std::string_view command_line);
 
 // The environment: entries NAME=value in the process's order, 1-based; "" past the last.
 std::string DosEnvironmentEntry(int index);

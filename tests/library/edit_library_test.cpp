@@ -150,13 +150,14 @@ void WriteRecordingProgram(const std::string& path, const std::string& record) {
 
 // The program runs with /dev/null as its input, as from a desktop's menu. A terminal editor then
 // runs in the terminal emulator found on PATH, where a desktop is there to show it; a graphical
-// one, or any editor without a desktop or a terminal emulator, runs as it is.
+// one runs as it is. A terminal editor without a desktop or a terminal emulator, which would end
+// at once, is not started: the message line says why.
 TEST(EditLibrary, ATerminalEditorWithoutATerminalRunsInTheDesktopsTerminalWindow) {
   struct Case {
     const char* editor;  // the file name in EditorPath; "editor" links to a "nano"
     std::vector<std::string> terminals;
     const char* display;
-    const char* terminal;  // the terminal window it runs in, "" for none
+    const char* terminal;  // the terminal window it runs in, "" for none, "-" for not run
   };
   const Case cases[] = {
       {"nano", {"x-terminal-emulator", "xterm"}, ":7", "x-terminal-emulator"},
@@ -164,8 +165,10 @@ TEST(EditLibrary, ATerminalEditorWithoutATerminalRunsInTheDesktopsTerminalWindow
       {"editor", {"x-terminal-emulator"}, ":7", "x-terminal-emulator"},
       {"vi", {"x-terminal-emulator"}, ":7", "x-terminal-emulator"},
       {"gedit", {"x-terminal-emulator"}, ":7", ""},
-      {"nano", {"x-terminal-emulator"}, "", ""},
-      {"nano", {}, ":7", ""},
+      {"gedit", {}, ":7", ""},
+      {"nano", {"x-terminal-emulator"}, "", "-"},
+      {"nano", {}, ":7", "-"},
+      {"editor", {}, ":7", "-"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::string(test.editor) + " with DISPLAY=" + test.display);
@@ -183,8 +186,10 @@ TEST(EditLibrary, ATerminalEditorWithoutATerminalRunsInTheDesktopsTerminalWindow
       WriteRecordingProgram(editor, record);
     }
     SetEditorPath(run, "C:" + editor);
+    const bool not_run = std::string(test.terminal) == "-";
     RunResult result = RunHeadless(
-        LoadFromDriveD() + kEdit + "wait 1\n",
+        LoadFromDriveD() + kEdit +
+            (not_run ? run.ShotDuringMessage("message.pgm") + "key Space\n" : "") + "wait 1\n",
         {run.install.Environment(), "LX_DRIVES=D=" + run.drive_d.path, "PATH=" + bin.path,
          std::string("DISPLAY=") + test.display, "WAYLAND_DISPLAY="},
         run.work.path);
@@ -192,6 +197,12 @@ TEST(EditLibrary, ATerminalEditorWithoutATerminalRunsInTheDesktopsTerminalWindow
     const std::string library = run.drive_d.File("LIB.BIB");
     const std::string as_it_is = editor + "\n" + library + "\n";
     const std::string terminal = test.terminal;
+    if (not_run) {
+      EXPECT_EQ(ReadFile(record), "") << "nothing started";
+      EXPECT_EQ(ReadRomText(run.Screen("message.pgm"), 20, 230, 10, 54, 15),
+                "ERROR: Der Editor braucht ein Terminal (Paket xterm) !");
+      continue;
+    }
     EXPECT_EQ(ReadFile(record), terminal.empty()
                                     ? test.editor + ("\n" + library + "\n")
                                     : terminal + "\n-T\nLERNOX-PRO: LIB.BIB\n-e\n" + as_it_is);

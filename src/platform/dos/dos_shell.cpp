@@ -38,6 +38,12 @@ bool DosProgramOnPath(std::string_view program) {
   return !PathOfBareName(program).empty();
 }
 
+bool DosShellLacksTerminal(std::string_view command_line) {
+  const std::string_view line = WithoutBlanksAround(command_line);
+  const std::string program = ProgramHostPath(line.substr(0, line.find(' ')));
+  return !program.empty() && DosEditorLacksTerminal(program);
+}
+
 void DosShell(std::string_view command_line) {
   // As the interpreter read it: blanks before the program and after the file do not count, and a
   // run of blanks parts the two. Everything after that run is the one argument, so no blank,

@@ -1,5 +1,6 @@
 // Where the editor runs: a program made for a terminal needs one, and a program started from a
-// desktop's menu has none, so there it gets a terminal window of the desktop's own.
+// desktop's menu has none, so there it gets a terminal window of the desktop's own; and whether
+// none can be had.
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/internal/backend.h"
 #include "platform/internal/dos_host.h"
 
 namespace {
@@ -50,6 +52,13 @@ bool HasDesktop() {
   return false;
 }
 
+// The desktop's terminal emulator: Debian's alternative, which takes -T and -e as xterm does, or
+// xterm itself; empty when there is neither.
+std::string TerminalEmulator() {
+  std::string terminal = DosFindOnPath("x-terminal-emulator");
+  return terminal.empty() ? DosFindOnPath("xterm") : terminal;
+}
+
 }  // namespace
 
 std::string DosFindOnPath(std::string_view name) {
@@ -66,11 +75,15 @@ std::string DosFindOnPath(std::string_view name) {
   return {};
 }
 
+bool DosEditorLacksTerminal(const std::string& program) {
+  // A back end that runs the programs itself (the page) has an editor of its own.
+  if (g_backend.run_program != nullptr || HasTerminal() || !IsTerminalEditor(program)) return false;
+  return !HasDesktop() || TerminalEmulator().empty();
+}
+
 std::vector<std::string> DosEditorCommand(const std::vector<std::string>& argv) {
   if (argv.empty() || HasTerminal() || !HasDesktop() || !IsTerminalEditor(argv[0])) return argv;
-  // Debian's alternative names the desktop's terminal emulator and takes -T and -e as xterm does.
-  std::string terminal = DosFindOnPath("x-terminal-emulator");
-  if (terminal.empty()) terminal = DosFindOnPath("xterm");
+  const std::string terminal = TerminalEmulator();
   if (terminal.empty()) return argv;
   std::vector<std::string> command = {terminal, "-T",
                                       "LERNOX-PRO: " + std::string(BaseName(argv.back())), "-e"};

@@ -215,6 +215,10 @@ int64_t DosTimeStepNs(uint64_t file_system_type);
 // program, or without a desktop; else, for a program made for a terminal (nano, vi, what the
 // `editor` link names), the desktop's terminal emulator, x-terminal-emulator (or xterm) -e argv.
 std::vector<std::string> DosEditorCommand(const std::vector<std::string>& argv);
+// Whether `program` is made for a terminal (as DosEditorCommand sees it) and none can be had:
+// no terminal on standard input and output, and no desktop or no terminal emulator on PATH. False
+// where the back end runs the programs itself.
+bool DosEditorLacksTerminal(const std::string& program);
 // The path of an executable file `name` in one of the absolute directories of the host's PATH,
 // the first in its order; empty when there is none.
 std::string DosFindOnPath(std::string_view name);
