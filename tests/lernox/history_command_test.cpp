@@ -2,6 +2,7 @@
 // history, the summary and the HTML report say of them, number for number.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <map>
@@ -200,6 +201,16 @@ TEST_F(HistoryRun, TheHistoryTheSummaryAndTheReportHoldWhatWasLearned) {
   // One file with nothing outside it.
   for (const char* outside : {"src=", "href=", "url(", "@import"})
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+  // In Chromium the bars of these days have the heights their counts give (skipped, 77, where
+  // Chromium or playwright-core is missing).
+  const std::string chromium =
+      std::string("sh '") + LX_SOURCE_DIR + "/tests/web/report_test.sh' '" + LX_TOOL + "' '" +
+      run.install.dir.path +
+      "' 2027-01-08 2027-01-01:4:1,2027-01-04:2:1,2027-01-05:3:2,2027-01-06:2:0,"
+      "2027-01-07:3:1,2027-01-08:3:0 >/dev/null";
+  const int shown = std::system(chromium.c_str());
+  EXPECT_TRUE(WIFEXITED(shown) && (WEXITSTATUS(shown) == 0 || WEXITSTATUS(shown) == 77))
+      << chromium;
 
   // Chosen by a library and a day.
   setenv("LERNOX", run.install.dir.path.c_str(), 1);

@@ -1,7 +1,9 @@
 // The learning report in Debian's Chromium, driven with playwright-core: `lernox verlauf` writes
 // it from a history of known days, and the screenshot of its day chart shows every bar at the
 // height its counts give, right below wrong; the page loads nothing but itself and logs no error.
-// Usage: node report_test.js LERNOX_TOOL
+// Usage: node report_test.js LERNOX_TOOL [INSTALL_DIR TODAY DAYS]
+//   with an installation directory (its VERLAUF.CSV and LERNOX.LOG), the day the charts end and
+//   its days' counts, DAY:RIGHT:WRONG,...: its report instead of the history of known days here.
 'use strict';
 const { chromium } = require('playwright-core');
 const { execFileSync } = require('child_process');
@@ -9,7 +11,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-const [tool] = process.argv.slice(2);
+const [tool, givenInstall, givenToday, givenDays] = process.argv.slice(2);
 const failures = [];
 function check(condition, what) {
   console.log((condition ? 'ok     ' : 'FAILED ') + what);
@@ -17,12 +19,15 @@ function check(condition, what) {
 }
 
 // Right and wrong answers per day; the tallest day, 10 answers, is the chart's full 200 pixels.
-const kDays = [
-  ['2027-01-04', 6, 2],
-  ['2027-01-05', 3, 5],
-  ['2027-01-07', 10, 0],
-  ['2027-01-08', 1, 1],
-];
+const kDays = givenDays
+  ? givenDays.split(',').map((day) => day.split(':')).map(([d, r, w]) => [d, Number(r), Number(w)])
+  : [
+      ['2027-01-04', 6, 2],
+      ['2027-01-05', 3, 5],
+      ['2027-01-07', 10, 0],
+      ['2027-01-08', 1, 1],
+    ];
+const kToday = givenToday || '2027-01-08';
 const kChartLeft = 40, kStep = 12, kBarWidth = 10, kTop = 20, kHeight = 200, kBarDays = 56;
 
 function historyFile() {
@@ -42,11 +47,11 @@ function historyFile() {
 
 (async () => {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'lxreport.'));
-  fs.writeFileSync(path.join(scratch, 'VERLAUF.CSV'), historyFile());
+  if (!givenInstall) fs.writeFileSync(path.join(scratch, 'VERLAUF.CSV'), historyFile());
   const report = path.join(scratch, 'bericht.html');
   execFileSync(tool, ['verlauf', '--html', report, '--nicht-oeffnen'], {
-    env: { PATH: process.env.PATH, LERNOX: scratch, LX_CLOCK: '2027-01-08T18:00:00',
-           TZ: 'Europe/Berlin' },
+    env: { PATH: process.env.PATH, LERNOX: givenInstall || scratch,
+           LX_CLOCK: kToday + 'T18:00:00', TZ: 'Europe/Berlin' },
   });
   const browser = await chromium.launch({
     executablePath: execFileSync('sh', ['-c', 'command -v chromium']).toString().trim(),
@@ -63,8 +68,10 @@ function historyFile() {
     await page.goto('file://' + report);
     check(errors.length === 0, 'no console error: ' + errors.join('; '));
     check(requests.length === 1, 'the report loads nothing but itself: ' + requests.join(' '));
-    check((await page.locator('td[data-wert="antworten"]').textContent()) === '28',
-          'the table counts 28 answers');
+    const answers = kDays.reduce((sum, [day, right, wrong]) => sum + right + wrong, 0);
+    if (!givenInstall)
+      check((await page.locator('td[data-wert="antworten"]').textContent()) === String(answers),
+            `the table counts ${answers} answers`);
 
     // The chart's pixels, decoded by the browser from its own screenshot of the chart.
     const shot = await page.locator('#tage').screenshot();
@@ -88,7 +95,7 @@ function historyFile() {
     check(pixel, 'the screenshot decodes');
     const at = (x, y) => page.evaluate(([px, py]) => window.lxPixel(px, py), [x, y]);
     const base = kTop + kHeight;
-    const last = Date.UTC(2027, 0, 8);
+    const last = Date.parse(kToday + 'T00:00:00Z');
     const largest = Math.max(...kDays.map(([, right, wrong]) => right + wrong));
     for (let index = 0; index < kBarDays; ++index) {
       const day = new Date(last - (kBarDays - 1 - index) * 86400000).toISOString().slice(0, 10);
