@@ -14,12 +14,20 @@ int g_pointer_counter = -1;
 int g_pointer_x = kScreenWidth / 2;
 int g_pointer_y = kScreenHeight / 2;
 uint16_t g_buttons = 0;
+// What the program's last status read found; a reset puts the pointer where the program will
+// read it next.
+struct MouseStatusRead {
+  uint16_t buttons, x, y;
+  bool operator==(const MouseStatusRead&) const = default;
+};
+MouseStatusRead g_last_read{0, kScreenWidth / 2, kScreenHeight / 2};
 }  // namespace
 
 uint16_t MouseDriverReset() {
   g_pointer_counter = -1;
   g_pointer_x = kScreenWidth / 2;
   g_pointer_y = kScreenHeight / 2;
+  g_last_read = {g_buttons, kScreenWidth / 2, kScreenHeight / 2};
   return 0xFFFF;
 }
 
@@ -36,6 +44,7 @@ void MouseDriverStatus(uint16_t& buttons, uint16_t& x, uint16_t& y) {
   buttons = g_buttons;
   x = static_cast<uint16_t>(g_pointer_x);
   y = static_cast<uint16_t>(g_pointer_y);
+  g_last_read = {buttons, x, y};
 }
 
 bool MousePointerVisible() {
@@ -63,5 +72,5 @@ bool HostInputPending(PollKind kind) {
   if (kind != PollKind::kMouse) return false;
   const MouseStatusRead status{g_buttons, static_cast<uint16_t>(g_pointer_x),
                                static_cast<uint16_t>(g_pointer_y)};
-  return !(status == g_last_status);
+  return !(status == g_last_read);
 }
