@@ -44,6 +44,10 @@ void MouseDriverStatus(uint16_t& buttons, uint16_t& x, uint16_t& y) {
   buttons = g_buttons;
   x = static_cast<uint16_t>(g_pointer_x);
   y = static_cast<uint16_t>(g_pointer_y);
+  // A screen acts on a click at its next pass (the file dialog turns its page there), which
+  // begins with another read: the poll after a read that found the buttons changed does not
+  // sleep, so that the pass comes without waiting for more input.
+  if (buttons != g_last_read.buttons) PlatformInputHandedOver();
   g_last_read = {buttons, x, y};
 }
 
