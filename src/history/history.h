@@ -65,8 +65,9 @@ struct HistoryReadCounts {
 // that is reused from line to line.
 using HistoryLineTaker = std::function<void(const HistoryLine&)>;
 HistoryReadCounts ParseHistory(std::string_view bytes, const HistoryLineTaker& take);
-// The same for the file a DOS path names, read through the DOS services line by line; false when
-// it cannot be opened (counts then zero). No line of it is ever fatal.
+// The same for the file a DOS path names, read through the DOS services in blocks; false when
+// it cannot be opened (counts then zero). No line of it is ever fatal: it arms the DOS error
+// trap itself and disarms it before it returns.
 bool ReadHistoryFile(std::string_view dos_path, const HistoryLineTaker& take,
                      HistoryReadCounts& counts);
 
