@@ -166,13 +166,9 @@ int BlattCommand(const std::vector<std::string>& words) {
   if (SameHostFile(library, output)) return Usage("BIBLIOTHEK und AUSGABE sind dieselbe Datei");
 
   HostInput input;
-  const std::string open_error = OpenHostInput(library, input);
-  const LibraryVerdict verdict = JudgeHostInput(input, open_error);
-  if (!verdict.message.empty()) {
-    CloseHostInput(input);
-    std::fprintf(stderr, "%s\n", VerdictLine(library, verdict).c_str());
-    return verdict.unreadable ? kExitUnreadable : kExitFault;
-  }
+  LibraryVerdict verdict;
+  if (const int status = OpenCheckedLibrary(library, input, verdict); status != kExitOk)
+    return status;
   if (only_wrong) {
     choices.only_listed = true;
     const std::string history = HistoryPath();

@@ -78,6 +78,15 @@ LibraryVerdict JudgeLibrary(const std::string& host_path) {
   return verdict;
 }
 
+int OpenCheckedLibrary(const std::string& path, HostInput& input, LibraryVerdict& verdict) {
+  const std::string open_error = OpenHostInput(path, input);
+  verdict = JudgeHostInput(input, open_error);
+  if (verdict.message.empty()) return kExitOk;
+  CloseHostInput(input);
+  std::fprintf(stderr, "%s\n", VerdictLine(path, verdict).c_str());
+  return verdict.unreadable ? kExitUnreadable : kExitFault;
+}
+
 std::string VerdictLine(const std::string& name, const LibraryVerdict& verdict) {
   std::string line = name + ": ";
   if (verdict.message.empty()) {

@@ -182,13 +182,9 @@ int ExportCommand(const std::vector<std::string>& words) {
     return UsageError("export", kExportUsage, "BIBLIOTHEK und AUSGABE sind dieselbe Datei");
 
   HostInput input;
-  const std::string open_error = OpenHostInput(library, input);
-  const LibraryVerdict verdict = JudgeHostInput(input, open_error);
-  if (!verdict.message.empty()) {
-    CloseHostInput(input);
-    std::fprintf(stderr, "%s\n", VerdictLine(library, verdict).c_str());
-    return verdict.unreadable ? kExitUnreadable : kExitFault;
-  }
+  LibraryVerdict verdict;
+  if (const int status = OpenCheckedLibrary(library, input, verdict); status != kExitOk)
+    return status;
   DosArmErrorTrap();
   const std::vector<ExportedRecord> records = ReadRecords(DosPathOfHostInput(input));
   CloseHostInput(input);

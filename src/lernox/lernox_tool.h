@@ -67,6 +67,10 @@ LibraryVerdict JudgeHostInput(const HostInput& input, const std::string& open_er
 // "FILE: OK, 3 Fragen" or "FILE: Zeile 9, Datensatz 2: ERROR: ...": the line `check` prints for a
 // file.
 std::string VerdictLine(const std::string& name, const LibraryVerdict& verdict);
+// Opens the library at `path` for a command that reads it once its checks pass: kExitOk with
+// `input` open; else its verdict line on standard error and the exit status of the fault
+// (kExitUnreadable or kExitFault), with `input` closed. `verdict` is the judgement either way.
+int OpenCheckedLibrary(const std::string& path, HostInput& input, LibraryVerdict& verdict);
 
 // ---- The text of an input ----
 
