@@ -111,10 +111,10 @@ void PlatformServeEndRequest();
 // come.
 void PlatformPoll(PollKind kind, int64_t deadline_ms);
 
-// A read that hands the program a key calls this: the program has not acted on it yet, so the
-// next poll must not sleep (its deadline is now) even though the back end has nothing new, or a
-// dialog that reads the mouse between taking a key and acting on it would act a key late.
-// PlatformInputDiscarded (the keyboard flushed) takes it back.
+// A read that hands the program a key or a change of the buttons calls this: the program has not
+// acted on it yet, so the next poll must not sleep (its deadline is now) even though the back end
+// has nothing new, or a dialog that reads the mouse between taking a key and acting on it would
+// act a key late. PlatformInputDiscarded (the keyboard flushed) takes it back.
 void PlatformInputHandedOver();
 void PlatformInputDiscarded();
 
