@@ -36,7 +36,7 @@ struct HostProgramOutcome {
 };
 
 // How an outside program starts: without a shell, with an open signal mask and the host's default
-// for the signals this process ignores. A descriptor of -1 leaves the child ours.
+// for every signal. A descriptor of -1 leaves the child ours.
 struct HostSpawn {
   const std::vector<std::string>& argv;  // argv[0]: a path, or a name looked up on PATH
   bool search_path = false;
@@ -56,7 +56,8 @@ pid_t SpawnHostProgram(const HostSpawn& spawn);
 // window answers; input meanwhile is not the program's) and a request to end is looked at: it
 // stops the program's whole group (SIGTERM, SIGKILL to what is left 2 s later) and then runs the
 // end-request handler, which normally ends the process. The child starts with the host's default
-// for the signals this process ignores.
+// for every signal; where the terminal cannot be handed over (a C library before glibc 2.35), a
+// program that reads ours stays in our group and is stopped alone.
 HostProgramOutcome RunHostProgram(const HostProgram& program);
 
 // Stops the group of the program RunHostProgram waits for, if any, as a request to end does, but
