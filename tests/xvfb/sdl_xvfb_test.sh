@@ -21,8 +21,8 @@
 # right answer is counted right.
 # "typing": answers holding €, „ and – typed with real X keys into the program are judged right
 # against a UTF-8 library's answers.
-# "pages": the file dialog's ▼ and ▲ clicked with the pointer kept still afterwards: the window
-# shows each new page as the headless back end does.
+# "pages": the file dialog's ▼ and ▲ clicked with the pointer kept still afterwards, and the key
+# Down held down: the window shows each new page as the headless back end does.
 # "speech": the program learning with every speech switch on, its voice through SDL's disk audio
 # driver: an answer typed with real X input while the question is spoken arrives whole (it is
 # counted right), and the captured samples hold speech from before the typing ended until after.
@@ -628,7 +628,8 @@ pages_test() {
       printf 'click 115 280\nwait 0.1\nshot %s\n' "$work/page$page.png"
     done
     printf 'click 115 263\nwait 0.1\nshot %s\n' "$work/back9.png"
-    printf 'click 115 263\nwait 0.1\nshot %s\nquit\n' "$work/back8.png"
+    printf 'click 115 263\nwait 0.1\nshot %s\n' "$work/back8.png"
+    printf 'key Down\nwait 0.1\nshot %s\nquit\n' "$work/key9.png"
   } >"$work/script"
   rm -rf "$work/headless" && cp -R "$install" "$work/headless"
   (cd "$work/start" && LERNOX=$work/headless LX_HEADLESS=$work/script LX_DRIVES=D=$work/drive \
@@ -653,6 +654,11 @@ pages_test() {
   expect_window_equals "$work/back9.png" 640x480+0+0 640 0 "page 9 after a click on ▲"
   xdotool click 1
   expect_window_equals "$work/back8.png" 640x480+0+0 640 0 "page 8 after a second click on ▲"
+  # A key held down, without its release or a repeat, turns the page too.
+  xset r off
+  xdotool keydown Down
+  expect_window_equals "$work/key9.png" 640x480+0+0 640 0 "page 9 while the key Down is held"
+  xdotool keyup Down
   kill -s TERM "$probe_pid"
   expect_end_lines "SIGTERM in the file dialog" 0
   echo "PASS: every page turned by a click shows without the pointer moving"

@@ -39,7 +39,9 @@ void NullShutdown() {}
 
 volatile sig_atomic_t g_end_requested = 0;
 bool g_input_handed_over = false;  // the last read gave the program input it has not acted on
-int g_least_exit_status = 0;       // 1 once the host has failed
+PollKind g_last_poll_kind = PollKind::kTimedWait;
+PollKind g_handed_over_kind = PollKind::kTimedWait;  // the kind of poll before that read
+int g_least_exit_status = 0;                         // 1 once the host has failed
 void (*g_end_request_handler)() = nullptr;
 
 }  // namespace
@@ -96,6 +98,7 @@ bool PlatformEndRequested() {
 
 void PlatformInputHandedOver() {
   g_input_handed_over = true;
+  g_handed_over_kind = g_last_poll_kind;
 }
 
 void PlatformInputDiscarded() {
@@ -104,9 +107,13 @@ void PlatformInputDiscarded() {
 
 void PlatformPoll(PollKind kind, int64_t deadline_ms) {
   deadline_ms = std::min(deadline_ms, ClockNextChangeMs());
+  g_last_poll_kind = kind;
   if (g_input_handed_over) {
-    g_input_handed_over = false;
+    // Awake up to the next read of the same kind: a pass of a screen's loop reads the mouse and
+    // then the keyboard, and acts on the last pass's input after both. A timed wait is no such
+    // pass: only its first poll stays awake.
     deadline_ms = std::min(deadline_ms, g_backend.now_ms());
+    if (kind == g_handed_over_kind || kind == PollKind::kTimedWait) g_input_handed_over = false;
   }
   g_backend.poll(kind, deadline_ms);
   PlatformServeEndRequest();

@@ -112,9 +112,10 @@ void PlatformServeEndRequest();
 void PlatformPoll(PollKind kind, int64_t deadline_ms);
 
 // A read that hands the program a key or a change of the buttons calls this: the program has not
-// acted on it yet, so the next poll must not sleep (its deadline is now) even though the back end
-// has nothing new, or a dialog that reads the mouse between taking a key and acting on it would
-// act a key late. PlatformInputDiscarded (the keyboard flushed) takes it back.
+// acted on it yet, so the polls up to and with the next read of the same kind must not sleep
+// (their deadline is now) even though the back end has nothing new, or a dialog that reads the
+// mouse and the keyboard between taking input and acting on it at its next pass would act late.
+// PlatformInputDiscarded (the keyboard flushed) takes it back.
 void PlatformInputHandedOver();
 void PlatformInputDiscarded();
 
