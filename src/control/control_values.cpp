@@ -1,10 +1,10 @@
-// The program control's program-wide values, gathered in one place so that a test can put them
-// back as at program start with one call.
+// The program control's program-wide values, gathered in one place. They live once a run: the
+// control's tests run the program itself, so no test needs them put back.
 #include "control/internal/control_internal.h"
 
 namespace {
 
-// Every value with its state at program start; a reset assigns a fresh one.
+// Every value with its state at program start.
 struct ControlValues {
   int ChosenRow = 0;
   bool EndLinesWritten = false;
@@ -15,7 +15,3 @@ ControlValues values;
 
 int& ChosenRow = values.ChosenRow;
 bool& EndLinesWritten = values.EndLinesWritten;
-
-void ResetControlValues() {
-  values = ControlValues{};
-}

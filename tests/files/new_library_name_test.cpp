@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "files/files.h"
+#include "files/internal/files_internal.h"
 #include "support/input_timeline.h"
 #include "support/screen_fixture.h"
 #include "ui/ui.h"
@@ -15,6 +16,7 @@ class NewLibraryName : public ::testing::Test {
  protected:
   void SetUp() override {
     StartScreenTest();
+    ResetFilesValues();
     for (int y = 200; y < 350; ++y)
       for (int x = 30; x < 530; ++x) DrawPoint(x, y, (x + 3 * y) % 16);
   }

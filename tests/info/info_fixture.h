@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "info/internal/info_internal.h"
 #include "platform/internal/host_input.h"
 #include "support/fake_backend.h"
 #include "support/input_timeline.h"
@@ -35,6 +36,7 @@ class InfoScreenTest : public ::testing::Test {
     SetScreenMode(ScreenMode::kGraphics);
     const std::string font = ReadFile(std::string(LX_STAGE_DIR) + "/lernox.fnt").substr(7);
     ResetUiValues();
+    ResetInfoValues();
     std::memcpy(FontBuffer.data(), font.data(), std::min(font.size(), sizeof(FontBuffer)));
     FontPointer = FontBufferBytes();
     uint16_t segment_8x14 = 0, offset_8x14 = 0, segment_int43 = 0, offset_int43 = 0;

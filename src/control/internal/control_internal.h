@@ -7,5 +7,3 @@ extern int& ChosenRow;
 // Whether the run log block of this run has its end lines, which it gets once, whichever way the
 // program ends.
 extern bool& EndLinesWritten;
-// Puts both back as at program start.
-void ResetControlValues();
