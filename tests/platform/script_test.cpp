@@ -234,7 +234,7 @@ TEST(Script, BadLinesAndUnreadableScriptsEndWithStatus2) {
 // A quarter of the script's size for the program's data: what reads the script whole fails. The
 // address sanitizer's shadow memory counts as data, so that build runs without the limit.
 void LimitData() {
-#ifndef __SANITIZE_ADDRESS__
+#ifndef LX_SANITIZE
   rlimit limit{512u << 20, 512u << 20};
   setrlimit(RLIMIT_DATA, &limit);
 #endif
