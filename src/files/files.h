@@ -20,6 +20,5 @@ void RunFileDialog(int x, int y, int w, int h, std::string& full_path, std::stri
 // ---- New library name ----
 
 // Asks for the name of a new library (at most 8 characters) at (x, y), w x h; the callers pass
-// 50, 220, 460, 110. cancelled is 1 after ABBRUCH, 0 after OK or Enter; name holds the field's
-// text.
-void NewLibraryNameDialog(int x, int y, int w, int h, std::string& name, int& cancelled);
+// 50, 220, 460, 110. True after OK or Enter, false after ABBRUCH; name holds the field's text.
+bool NewLibraryNameDialog(int x, int y, int w, int h, std::string& name);

@@ -17,6 +17,6 @@ constexpr EntryDialog kNewLibraryNameDialog{
 
 }  // namespace
 
-void NewLibraryNameDialog(int x, int y, int w, int h, std::string& name, int& cancelled) {
-  cancelled = RunEntryDialog(x, y, w, h, kNewLibraryNameDialog, name) ? 0 : 1;
+bool NewLibraryNameDialog(int x, int y, int w, int h, std::string& name) {
+  return RunEntryDialog(x, y, w, h, kNewLibraryNameDialog, name);
 }

@@ -60,9 +60,7 @@ void RedrawLearningScreen() {
 }
 
 void Quit() {
-  int answer = 0;
-  ConfirmQuit(100, 100, 300, 60, 3, answer);
-  if (answer != 1) return;
+  if (!ConfirmQuit(100, 100, 300, 60, 3)) return;
   LeaveLearning = 1;
   MouseHide();
   FillRectangle(0, 62, 639, 479, 0);

@@ -15,9 +15,9 @@ void DrawAnswerButton(std::string_view caption, int x, int y) {
 
 }  // namespace
 
-void ConfirmQuit(int x, int y, int w, int h, int panel_colour, int& answer) {
+bool ConfirmQuit(int x, int y, int w, int h, int panel_colour) {
   FlushKeyboard();
-  answer = 0;
+  int answer = 0;  // 1 JA, -1 NEIN
   MouseHide();
   const ScreenImage below = SaveRectangle(x, y, x + w, y + h);
   DrawWindowFrame(x, y, w, h, 12, panel_colour);
@@ -51,4 +51,5 @@ void ConfirmQuit(int x, int y, int w, int h, int panel_colour, int& answer) {
   MouseHide();
   RestoreRectangle(below);
   MouseShow();
+  return answer == 1;
 }

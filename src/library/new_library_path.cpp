@@ -24,9 +24,7 @@ constexpr std::string_view kNameTaken = "ERROR: Bibliothek gibt es bereits oder 
 std::string AskNewLibraryPath(std::string_view drive_letter, std::string_view directory_path) {
   std::string name;
   for (;;) {
-    int cancelled = 0;
-    NewLibraryNameDialog(50, 220, 460, 110, name, cancelled);
-    if (cancelled != 0) return "";
+    if (!NewLibraryNameDialog(50, 220, 460, 110, name)) return "";
     std::string path = NewLibraryPath(drive_letter, directory_path, name);
     // A directory of the name is as much in the way as a file.
     if (!name.empty() && !NameTaken(path)) return path;

@@ -20,12 +20,8 @@ class NewLibraryName : public ::testing::Test {
     for (int y = 200; y < 350; ++y)
       for (int x = 30; x < 530; ++x) DrawPoint(x, y, (x + 3 * y) % 16);
   }
-  // Runs the dialog at its one position; `name` comes in and goes out.
-  int Run(std::string& name) {
-    int cancelled = 0;
-    NewLibraryNameDialog(50, 220, 460, 110, name, cancelled);
-    return cancelled;
-  }
+  // Runs the dialog at its one position; `name` comes in and goes out. Whether it was cancelled.
+  bool Run(std::string& name) { return !NewLibraryNameDialog(50, 220, 460, 110, name); }
   FakeBackend backend;
   InputTimeline input{backend};
 };
@@ -55,7 +51,7 @@ TEST_F(NewLibraryName, ShowsItsWindowAndTheGivenName) {
   input.Click(kOkX, kOkY);
   std::string name = "ABC";
   const VgaPlanes before = VideoPlanes();
-  EXPECT_EQ(Run(name), 0);
+  EXPECT_FALSE(Run(name));
   EXPECT_EQ(name, "ABCD");
   EXPECT_TRUE(VideoPlanes() == before) << "the screen below comes back";
 }
@@ -65,18 +61,18 @@ TEST_F(NewLibraryName, EndsByOkEnterOrAbbruchAndKeepsTheTypedText) {
     const char* what;
     std::string typed;
     int x, y;  // the click that ends it, (0, 0) for Enter
-    int cancelled;
+    bool cancelled;
     std::string name;
   };
   const Case cases[] = {
-      {"OK, top left corner", "FEHLER", 472, 304, 0, "FEHLER"},
-      {"OK, bottom right corner", "FEHLER", 495, 314, 0, "FEHLER"},
-      {"Enter", "KURS1", 0, 0, 0, "KURS1"},
-      {"Enter with an empty field", "", 0, 0, 0, ""},
-      {"ABBRUCH, top left corner", "ABC", 372, 304, 1, "ABC"},
-      {"ABBRUCH, bottom right corner", "ABC", 445, 314, 1, "ABC"},
-      {"ninth character and blank refused", "ABCDEF GHI", 0, 0, 0, "ABCDEFGH"},
-      {"umlauts taken", "Übung"_cp.data(), 0, 0, 0, "Übung"_cp.data()},
+      {"OK, top left corner", "FEHLER", 472, 304, false, "FEHLER"},
+      {"OK, bottom right corner", "FEHLER", 495, 314, false, "FEHLER"},
+      {"Enter", "KURS1", 0, 0, false, "KURS1"},
+      {"Enter with an empty field", "", 0, 0, false, ""},
+      {"ABBRUCH, top left corner", "ABC", 372, 304, true, "ABC"},
+      {"ABBRUCH, bottom right corner", "ABC", 445, 314, true, "ABC"},
+      {"ninth character and blank refused", "ABCDEF GHI", 0, 0, false, "ABCDEFGH"},
+      {"umlauts taken", "Übung"_cp.data(), 0, 0, false, "Übung"_cp.data()},
   };
   for (const Case& c : cases) {
     FakeBackend run;
@@ -108,7 +104,7 @@ TEST_F(NewLibraryName, IgnoresClicksBesideTheButtonsTheRightButtonAndEscape) {
   input.Type("X");
   input.Key('\r');
   std::string name;
-  EXPECT_EQ(Run(name), 0);
+  EXPECT_FALSE(Run(name));
   EXPECT_EQ(name, "X") << "the dialog was still open for the last key";
 }
 

@@ -144,8 +144,8 @@ struct RoundEndAnswer {
 };
 RoundEndAnswer RoundEndDialog(int x, int y, int w, int h, int wrong_count,
                               std::string_view drive_letter, std::string_view directory_path);
-// "LERNEN wirklich beenden ?": answer 1 for JA, -1 for NEIN.
-void ConfirmQuit(int x, int y, int w, int h, int panel_colour, int& answer);
+// "LERNEN wirklich beenden ?": true for JA, false for NEIN.
+bool ConfirmQuit(int x, int y, int w, int h, int panel_colour);
 
 // ---- Speaking ----
 
