@@ -66,9 +66,9 @@ void OpenFileDialog(const char* drive) {
   FakeBackend backend;
   backend.answer_keys_with_esc = true;
   std::string letter = drive, directory, file_name, full_path;
-  int ok = 0, chosen_row = 0;
+  int chosen_row = 0;
   DrawFileDialog(100, 150, 200, 100, letter);
-  RunFileDialog(100, 150, 200, 100, full_path, file_name, letter, directory, ok, chosen_row);
+  RunFileDialog(100, 150, 200, 100, full_path, file_name, letter, directory, chosen_row);
 }
 
 // The dialog's list of a folder not listed before: the kept listings are forgotten first.

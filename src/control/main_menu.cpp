@@ -46,13 +46,13 @@ MenuOutcome LoadLibrary() {
   const ScreenImage covered = SaveRectangle(95, 100, 495, 301);
   DrawFileDialog(100, 150, 200, 100, LibraryLocation.drive_letter);
   MouseShow();
-  int ok_flag = 0;
-  RunFileDialog(100, 150, 200, 100, LibraryLocation.full_path, LibraryLocation.file_name,
-                LibraryLocation.drive_letter, LibraryLocation.directory_path, ok_flag, ChosenRow);
-  if (ok_flag == 1) LibraryLocation.directory_path = "\\" + LibraryLocation.directory_path;
+  const bool chosen =
+      RunFileDialog(100, 150, 200, 100, LibraryLocation.full_path, LibraryLocation.file_name,
+                    LibraryLocation.drive_letter, LibraryLocation.directory_path, ChosenRow);
+  if (chosen) LibraryLocation.directory_path = "\\" + LibraryLocation.directory_path;
   MouseHide();
   RestoreRectangle(covered);
-  if (!LibraryLocation.file_name.empty() && ok_flag == 1) RecheckLibrary();
+  if (chosen) RecheckLibrary();
   MouseShow();
   return MenuOutcome::kStay;
 }

@@ -279,9 +279,9 @@ void DrawFileDialog(int /*x*/, int /*y*/, int /*w*/, int /*h*/, std::string& dri
   FillRectangle(kListX1, kListY1, kListX2, kListY2, kListColour);
 }
 
-void RunFileDialog(int /*x*/, int /*y*/, int /*w*/, int /*h*/, std::string& full_path,
+bool RunFileDialog(int /*x*/, int /*y*/, int /*w*/, int /*h*/, std::string& full_path,
                    std::string& file_name, std::string& drive_letter, std::string& directory_path,
-                   int& ok_flag, int& chosen_row) {
+                   int& chosen_row) {
   // The listing lives as long as the dialog runs.
   auto state = std::make_unique<DialogState>();
   const std::array<std::string, 4> entry_strings = {drive_letter, directory_path, file_name,
@@ -300,28 +300,29 @@ void RunFileDialog(int /*x*/, int /*y*/, int /*w*/, int /*h*/, std::string& full
     RunEventLoop(*state, file_name, drive_letter, directory_path, chosen_row);
   }
 
-  ok_flag = state->ok_pressed && !state->cancel_pressed ? 1 : 0;
-  if (ok_flag == 0 || file_name.empty()) {
+  const bool ok = state->ok_pressed && !state->cancel_pressed;
+  if (!ok || file_name.empty()) {
     // ABBRUCH, and OK without a chosen file, keep the library the caller has.
     drive_letter = entry_strings[0];
     directory_path = entry_strings[1];
     file_name = entry_strings[2];
     full_path = entry_strings[3];
     chosen_row = entry_chosen_row;
-    ok_flag = 0;
-  } else {
-    full_path = drive_letter + ":\\";
-    if (!directory_path.empty()) full_path += directory_path + "\\";
-    full_path += file_name;
-    if (state->new_name && !FileExists(full_path)) {
-      const std::string shown =
-          full_path.size() > 56 ? full_path.substr(full_path.size() - 53) : full_path;
-      ShowMessage({.lines = {"Neue BIB-Datei als: " + shown},
-                   .wait = 4,
-                   .y = 200,
-                   .dx = 8,
-                   .fill_colour = 5});
-    }
+    FlushKeyboard();
+    return false;
+  }
+  full_path = drive_letter + ":\\";
+  if (!directory_path.empty()) full_path += directory_path + "\\";
+  full_path += file_name;
+  if (state->new_name && !FileExists(full_path)) {
+    const std::string shown =
+        full_path.size() > 56 ? full_path.substr(full_path.size() - 53) : full_path;
+    ShowMessage({.lines = {"Neue BIB-Datei als: " + shown},
+                 .wait = 4,
+                 .y = 200,
+                 .dx = 8,
+                 .fill_colour = 5});
   }
   FlushKeyboard();
+  return true;
 }

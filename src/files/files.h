@@ -9,13 +9,12 @@
 // Draws the dialog window with its panels, buttons, labels and the drive chooser; an empty
 // drive_letter first becomes the current drive.
 void DrawFileDialog(int x, int y, int w, int h, std::string& drive_letter);
-// Runs the dialog drawn by DrawFileDialog until OK or ABBRUCH. ok_flag is 1 after OK. The
+// Runs the dialog drawn by DrawFileDialog until OK or ABBRUCH; true after OK with a file. The
 // directory path comes in with the caller's leading backslash and goes out without it; after
 // ABBRUCH all four strings are as they came in. chosen_row (1 to 8, 0 none) is the row on which
 // a library was last clicked.
-void RunFileDialog(int x, int y, int w, int h, std::string& full_path, std::string& file_name,
-                   std::string& drive_letter, std::string& directory_path, int& ok_flag,
-                   int& chosen_row);
+bool RunFileDialog(int x, int y, int w, int h, std::string& full_path, std::string& file_name,
+                   std::string& drive_letter, std::string& directory_path, int& chosen_row);
 
 // ---- New library name ----
 
