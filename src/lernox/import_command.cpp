@@ -8,11 +8,6 @@
 
 #include "lernox/lernox_tool.h"
 
-const std::string_view kImportUsage =
-    "lernox import [--from csv|tsv|kvtml] [--columns Q,A[,A...]] [--title TEXT]\n"
-    "                      [--separator C] [--input-encoding ENC] [--encoding utf-8|cp437]\n"
-    "                      [--] LISTE AUSGABE.BIB\n";
-
 namespace {
 
 constexpr std::string_view kImportHelp =

@@ -21,10 +21,13 @@ int CheckCommand(const std::vector<std::string>& words);
 int ImportCommand(const std::vector<std::string>& words);
 int ExportCommand(const std::vector<std::string>& words);
 int HistoryCommand(const std::vector<std::string>& words);
-// `blatt`, the program lernox-blatt beside lernox-tool, which runs it for that word: its
-// libraries would slow every other command's start.
+// `blatt` and `import`, the programs lernox-blatt and lernox-import beside lernox-tool, which runs
+// them for their words: their libraries (cairo and pango; libxml2 and utf8proc) would slow every
+// other command's start.
 int BlattCommand(const std::vector<std::string>& words);
-int RunBlattProgram(const std::vector<std::string>& words);
+// Runs the program "lernox-COMMAND" beside this one in this process's place, with the words after
+// the command's name; returns (exit status 2, the reason on stderr) only when it cannot be run.
+int RunOwnProgram(std::string_view command, const std::vector<std::string>& words);
 // Their lines of the usage, which their --help and the launcher's print.
 extern const std::string_view kCheckUsage, kImportUsage, kExportUsage, kHistoryUsage, kBlattUsage;
 

@@ -13,15 +13,15 @@ namespace {
 
 struct Command {
   std::string_view word;
-  int (*run)(const std::vector<std::string>& words);
-  std::string_view usage;  // its lines of the whole usage
+  int (*run)(const std::vector<std::string>& words);  // null: the program lernox-WORD runs it
+  std::string_view usage;                             // its lines of the whole usage
 };
 
 // One line a command.
 const Command kCommands[] = {
-    {"check", CheckCommand, kCheckUsage},    {"import", ImportCommand, kImportUsage},
+    {"check", CheckCommand, kCheckUsage},    {"import", nullptr, kImportUsage},
     {"export", ExportCommand, kExportUsage}, {"verlauf", HistoryCommand, kHistoryUsage},
-    {"blatt", RunBlattProgram, kBlattUsage},
+    {"blatt", nullptr, kBlattUsage},
 };
 
 void PrintUsage(std::FILE* stream) {
@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
   const std::string word = words[0];
   words.erase(words.begin());
   for (const Command& command : kCommands)
-    if (command.word == word) return command.run(words);
+    if (command.word == word)
+      return command.run ? command.run(words) : RunOwnProgram(command.word, words);
   std::fprintf(stderr, "lernox: unbekannter Befehl %s\n", word.c_str());
   PrintUsage(stderr);
   return kExitUnreadable;

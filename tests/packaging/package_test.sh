@@ -47,7 +47,7 @@ usr/share/icons/hicolor/scalable/apps/lernox.svg usr/share/man/man1/lernox.1.gz
 usr/share/metainfo/org.example.lernox.metainfo.xml usr/share/lintian/overrides/lernox
 usr/share/lernox/lernox.hil usr/share/lernox/HANDBUCH.TXT usr/share/doc/lernox/HANDBUCH.TXT
 usr/share/doc/lernox/copyright usr/share/doc/lernox/NOTICE usr/share/lernox/lernox-blatt
-usr/share/mime/packages/lernox.xml"
+usr/share/lernox/lernox-import usr/share/mime/packages/lernox.xml"
 for size in 16 32 48 64 128 256; do
   expected="$expected usr/share/icons/hicolor/${size}x$size/apps/lernox.png"
 done
@@ -61,7 +61,7 @@ for file in $expected; do
     status=1
   fi
 done
-for library in libsdl2 libespeak-ng libpango fonts-dejavu-core; do
+for library in libsdl2 libespeak-ng libpango libxml2 fonts-dejavu-core; do
   dpkg-deb -f "$deb" Depends | grep -q "$library" || {
     echo "the package does not depend on the library $library"
     status=1
@@ -79,6 +79,13 @@ sample=$(ls "$source_dir"/samples/*.BIB | head -n 1)
 "$scratch/root/usr/bin/lernox" blatt "$sample" "$scratch/blatt.pdf" >/dev/null &&
   pdfinfo "$scratch/blatt.pdf" | grep -q 'A4' || {
   echo "the installed lernox blatt wrote no A4 PDF"
+  status=1
+}
+# The unpacked launcher's import, which lernox-tool hands to lernox-import in the same way.
+printf 'Haus;<b>house</b>\n' >"$scratch/liste.csv"
+"$scratch/root/usr/bin/lernox" import "$scratch/liste.csv" "$scratch/LISTE.BIB" 2>/dev/null &&
+  grep -q 'house' "$scratch/LISTE.BIB" && ! grep -q '<b>' "$scratch/LISTE.BIB" || {
+  echo "the installed lernox import wrote no library of the list's HTML"
   status=1
 }
 # The desktop action: the library from the file dialog (here a zenity that answers with the
