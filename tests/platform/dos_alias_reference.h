@@ -50,7 +50,8 @@ inline std::string AliasCharacters(std::string_view text) {
     }
     int b = c < 0x80 ? c : UnicodeToCp437(DecodeUtf8(text, pos));
     if (c < 0x80) ++pos;
-    if (b == ' ' || b == '.') continue;
+    // Only a blank or a dot itself is dropped; an overlong form of one is no blank.
+    if (c < 0x80 && (b == ' ' || b == '.')) continue;
     std::string one(1, static_cast<char>(b));
     out += b >= 0 && DosIsShortName(one) ? DosUpper(one) : "_";
   }

@@ -45,11 +45,14 @@ constexpr bool IsDosNameCharacter(unsigned char c) {
   return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-// The host name in code page 437, when every character of it is in the page.
+// The host name in code page 437, when every character of it is in the page. A name that is no
+// well-formed UTF-8 has none: an overlong form ("M\xC1\x84USE") would otherwise pass as another
+// name's letter ("MDUSE").
 std::optional<std::string> InCodePage(std::string_view host_name) {
   std::string out;
   out.reserve(host_name.size());
   std::size_t pos = 0;
+  bool checked = false;
   while (pos < host_name.size()) {
     auto c = static_cast<unsigned char>(host_name[pos]);
     if (c < 0x80) {
@@ -57,6 +60,8 @@ std::optional<std::string> InCodePage(std::string_view host_name) {
       ++pos;
       continue;
     }
+    if (!checked && !IsWellFormedUtf8(host_name.substr(pos))) return std::nullopt;
+    checked = true;
     int b = UnicodeToCp437(DecodeUtf8(host_name, pos));
     if (b < 0) return std::nullopt;
     out.push_back(static_cast<char>(b));
