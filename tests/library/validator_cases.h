@@ -39,6 +39,8 @@ inline std::vector<ValidatorCase> Cases() {
   const Lines one = Record(1, 1);
   return {
       {"EmptyFile", "", "ERROR: Bibliothek ist vermutlich leer ?", 10, 0, 0},
+      // What an editor saves for an empty UTF-8 text with a byte order mark.
+      {"ByteOrderMarkAlone", "\xEF\xBB\xBF", "ERROR: Bibliothek ist vermutlich leer ?", 10, 0, 0},
       {"Lines32767", CrLfLines(Join({{"Frage"}, Copies(32766, "x")})),
        "ERROR: Bibliothek hat mehr wie 32768 Zeilen !", 10, 0, 0, 32767},
       {"Lines32766Valid", CrLfLines(Join({{"G"}, Records(6553)})), "", 10, 6553, 0},

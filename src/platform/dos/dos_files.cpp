@@ -161,7 +161,8 @@ bool Refill(OpenFile& file) {
     if (file.form_scan)
       file.input_pos =
           DosTextFormScanBlock(*file.form_scan, std::string_view(file.input.get(), file.input_end));
-    return true;
+    // A block that held nothing but the byte order mark leaves no byte: the next block has one.
+    if (file.input_pos < file.input_end) return true;
   }
 }
 
