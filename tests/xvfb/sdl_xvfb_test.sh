@@ -598,9 +598,19 @@ typing_test() {
   load_first_library
   click_at 250 167
   wait_for_log_line "Bibliothek: " "learning did not start"
+  # Each answer is typed once the one before is judged (its line in the learning history) and the
+  # next question had time to come: keys typed before it are flushed, as the round does.
+  judged=0
   for answer in "3 €" "„Hallo“" "A – B"; do
     xdotool type --delay 30 "$answer"
     xdotool key Return
+    judged=$((judged + 1))
+    tries=0
+    until [ "$(grep -c '^antwort,' "$work/install/VERLAUF.CSV" 2>/dev/null)" -ge "$judged" ]; do
+      tries=$((tries + 1))
+      [ $tries -gt 200 ] && fail "answer $judged was not judged"
+      sleep 0.05
+    done
     sleep 0.3
   done
   wait_for_log_line "Falsch " "the round did not end"
