@@ -1,38 +1,14 @@
 // `lernox blatt` of a 5,000-record library with the answer key, as a teacher runs it: the whole
 // program from its start to the written PDF, shuffled; against poppler's pdftotext reading the
 // same PDF back, a program that walks every page of it too.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench_pairs.h"
+#include "run_quietly.h"
 #include "support/temp_dir.h"
-
-namespace {
-
-// Runs a program with its output streams on /dev/null and waits for it; false when it failed.
-bool Run(std::vector<std::string> words) {
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  int status = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-    waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-}  // namespace
 
 int main() {
   TempDir dir("lxblattbench");
@@ -49,14 +25,14 @@ int main() {
   }
   const std::vector<std::string> blatt = {LX_TOOL,     "blatt", library,      pdf,
                                           "--mischen", "4711",  "--loesungen"};
-  if (!Run(blatt)) {
+  if (!RunQuietly(blatt)) {
     std::fprintf(stderr, "lernox-tool blatt failed\n");
     return 1;
   }
   const PairTiming timing = TimePairs(
-      7, [&] { Run(blatt); },
+      7, [&] { RunQuietly(blatt); },
       [&] {
-        Run({"pdftotext", "-layout", pdf, "-"});
+        RunQuietly({"pdftotext", "-layout", pdf, "-"});
       });
   PrintPairHeader("blatt", "pdftotext");
   PrintPair("5,000 records, shuffled, with the key", timing);

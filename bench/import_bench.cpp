@@ -3,19 +3,14 @@
 // fit a library become its records, the rest are counted and refused. The floor is Python's csv
 // module reading the same file from Windows-1252 and writing one line a row. Both run as the
 // processes a user starts, alternately.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench_pairs.h"
+#include "run_quietly.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -25,23 +20,6 @@ constexpr const char* kPythonFloor =
     "open(sys.argv[2], 'w', encoding='utf-8') as out:\n"
     "    for row in csv.reader(f, delimiter=';'):\n"
     "        out.write('\\t'.join(row) + '\\n')\n";
-
-// Runs the program with its streams going nowhere and waits for it.
-void Run(std::vector<std::string> argv_text) {
-  std::vector<char*> argv;
-  for (std::string& word : argv_text) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-}
 
 }  // namespace
 
@@ -58,10 +36,10 @@ int main() {
   const PairTiming timing = TimePairs(
       11,
       [&] {
-        Run({LX_TOOL, "import", list, dir.File("VOKABELN.BIB")});
+        RunQuietly({LX_TOOL, "import", list, dir.File("VOKABELN.BIB")});
       },
       [&] {
-        Run({"python3", "-c", kPythonFloor, list, dir.File("zeilen.txt")});
+        RunQuietly({"python3", "-c", kPythonFloor, list, dir.File("zeilen.txt")});
       });
   PrintPairHeader("import", "python csv");
   PrintPair("100,000-row ; CSV, Windows-1252", timing);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "classroom/classroom.h"
+#include "history/history.h"
 #include "lernox/lernox_tool.h"
 
 const std::string_view kHandInUsage = "lernox abgeben [--nur-senden]\n";
@@ -113,8 +114,9 @@ std::string CollectHistory(const std::string& user_folder, const std::string& ou
                            const std::string& code) {
   const std::string state_path = outbox + "/" + std::string(kStateFile);
   const HandInState handed_in = ReadState(state_path);
-  const std::string current = user_folder + "/VERLAUF.CSV", older = user_folder + "/VERLAUF.1.CSV";
-  std::string header, lines, more;
+  const std::string current = user_folder + "/" + std::string(kHistoryFileName),
+                    older = user_folder + "/" + std::string(kOldHistoryFileName);
+  std::string lines, more;
   std::uint64_t end = 0;
   struct stat state {};
   // After a move of the history to VERLAUF.1.CSV, its rest is handed in first.
@@ -130,14 +132,9 @@ std::string CollectHistory(const std::string& user_folder, const std::string& ou
   }
   lines += more;
   if (lines.empty()) return "";
-  {
-    std::ifstream in(current);
-    std::getline(in, header);
-  }
-  if (header.empty())
-    header = "art,zeit,bibliothek,pfad,datensatz,frage,eingabe,richtig,modus,ms,anzahl";
-  std::string error =
-      ReplaceHostFile(outbox + "/" + HandInName(code), header + "\n" + lines, nullptr);
+  // A hand-in is a history of its own: the history's header, then its lines.
+  std::string error = ReplaceHostFile(outbox + "/" + HandInName(code),
+                                      std::string(kHistoryHeader) + "\n" + lines, nullptr);
   if (!error.empty()) return error;
   return ReplaceHostFile(
       state_path, "datei=" + FileId(state) + "\nbytes=" + std::to_string(end) + "\n", nullptr);
